@@ -1,0 +1,67 @@
+#include "platform/DirectoryListing.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+void splitPattern(const std::string& pattern, std::string& folder, std::string& namePattern) {
+    const size_t slash = pattern.find_last_of('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        namePattern = pattern;
+    } else {
+        folder = slash == 0 ? "/" : pattern.substr(0, slash);
+        namePattern = pattern.substr(slash + 1);
+    }
+}
+
+bool isDirectoryPath(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+bool DirectoryListing::open(const std::string& pattern) {
+    m_entries.clear();
+    m_position = 0;
+
+    std::string folder;
+    std::string namePattern;
+    splitPattern(pattern, folder, namePattern);
+
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return false;
+
+    const std::string prefix = folder == "/" ? "/" : folder + "/";
+    while (const dirent* item = readdir(dir.get())) {
+        // No FNM_PERIOD: like the Windows enumeration, "*" also matches "." and "..".
+        if (fnmatch(namePattern.c_str(), item->d_name, 0) != 0)
+            continue;
+        DirectoryEntry entry;
+        entry.name = item->d_name;
+        entry.isDirectory = isDirectoryPath(prefix + entry.name);
+        m_entries.push_back(std::move(entry));
+    }
+    return !m_entries.empty();
+}
+
+bool DirectoryListing::next(DirectoryEntry& entry) {
+    if (m_position >= m_entries.size())
+        return false;
+    entry = m_entries[m_position++];
+    return true;
+}
+
+} // namespace platform

@@ -25,5 +25,6 @@ set(IMGUI_BACKENDS_DIR /usr/share/doc/libimgui-dev/examples/backends CACHE PATH
 add_library(imgui_backends STATIC
   ${IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp
   ${IMGUI_BACKENDS_DIR}/imgui_impl_opengl3.cpp)
-target_include_directories(imgui_backends PUBLIC ${IMGUI_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS}/backends)
+find_path(IMGUI_BACKEND_HEADERS imgui_impl_sdl.h PATH_SUFFIXES imgui/backends REQUIRED)
+target_include_directories(imgui_backends SYSTEM PUBLIC ${IMGUI_BACKEND_HEADERS})
 target_link_libraries(imgui_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})

@@ -1,0 +1,2 @@
+#include <cstdio>
+int main(int, char**) { std::puts("Usage: tool <project name>"); return 0; }

@@ -1,7 +1,6 @@
 #include "platform/DirectoryListing.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -25,6 +24,30 @@ void splitPattern(const std::string& pattern, std::string& folder, std::string& 
     }
 }
 
+// Only '*' (any run of characters) and '?' (one character) are special, as in
+// the Windows enumeration; brackets and backslashes in names are literal.
+bool matchesWildcard(const char* pattern, const char* name) {
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            starPattern = ++pattern;
+            starName = name;
+        } else if (*pattern == '?' || *pattern == *name) {
+            ++pattern;
+            ++name;
+        } else if (starPattern) {
+            pattern = starPattern;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
 bool isDirectoryPath(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -46,8 +69,8 @@ bool DirectoryListing::open(const std::string& pattern) {
 
     const std::string prefix = folder == "/" ? "/" : folder + "/";
     while (const dirent* item = readdir(dir.get())) {
-        // No FNM_PERIOD: like the Windows enumeration, "*" also matches "." and "..".
-        if (fnmatch(namePattern.c_str(), item->d_name, 0) != 0)
+        // Like the Windows enumeration, "*" also matches "." and "..".
+        if (!matchesWildcard(namePattern.c_str(), item->d_name))
             continue;
         DirectoryEntry entry;
         entry.name = item->d_name;

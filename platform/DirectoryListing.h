@@ -7,12 +7,12 @@ namespace platform {
 
 // One entry of a directory listing.
 struct DirectoryEntry {
-    std::string name;   // the entry's own name, no folder
+    std::string name; // the entry's own name, no folder
     bool isDirectory = false;
 };
 
 // Wildcard directory enumeration: a pattern is a folder path followed by a
-// name pattern ('*' and '?'), as in "projects/*" or "data/ab*". Everything up
+// name pattern (only '*' and '?' are special), as in "projects/*" or "data/ab*". Everything up
 // to the last '/' is the folder ("." when there is none). "." and ".." are
 // listed like any other entry, so an existing folder listed with "*" always
 // yields at least those two. Entries come in the order the system gives.

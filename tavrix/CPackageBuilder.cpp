@@ -1,0 +1,66 @@
+#include "runtime/CPackageBuilder.h"
+
+#include "CMetaData.h"
+#include "CPackageManager.h"
+
+#include <algorithm>
+
+namespace Tavrix {
+
+CPackageBuilder::CPackageBuilder(CPackageManager* manager, const CString& name)
+    : m_manager(manager), m_name(name), m_metaData(std::make_unique<CMetaData>()) {}
+
+CPackageBuilder::~CPackageBuilder() {
+    releaseAssets();
+}
+
+bool CPackageBuilder::load() {
+    releaseAssets();
+    m_metaData->clear();
+    return m_manager->readPackage(m_name, *m_metaData, *this, m_assets);
+}
+
+bool CPackageBuilder::save() {
+    return m_manager->savePackage(m_name, *m_metaData, m_assets);
+}
+
+void CPackageBuilder::addAsset(IAsset* asset) {
+    if (!asset || std::find(m_assets.begin(), m_assets.end(), asset) != m_assets.end())
+        return;
+    // A rebuilt asset replaces the loaded one of the same name; otherwise every
+    // load + rebuild would add another copy of each asset.
+    if (asset->isNamedAsset()) {
+        auto same = std::find_if(m_assets.begin(), m_assets.end(),
+                                 [&](IAsset* existing) { return existing->getName() == asset->getName(); });
+        if (same != m_assets.end()) {
+            (*same)->release();
+            *same = asset;
+            return;
+        }
+    }
+    m_assets.push_back(asset);
+}
+
+void CPackageBuilder::removeAsset(IAsset* asset) {
+    auto found = std::find(m_assets.begin(), m_assets.end(), asset);
+    if (found == m_assets.end())
+        return;
+    m_assets.erase(found);
+    asset->release();
+}
+
+IMetaData* CPackageBuilder::getMetaData() {
+    return m_metaData.get();
+}
+
+ILogger* CPackageBuilder::getLogger() const {
+    return m_manager->getLogger();
+}
+
+void CPackageBuilder::releaseAssets() {
+    for (IAsset* asset : m_assets)
+        asset->release();
+    m_assets.clear();
+}
+
+} // namespace Tavrix

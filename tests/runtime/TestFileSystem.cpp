@@ -1,0 +1,56 @@
+#include "TestFileSystem.h"
+
+#include <atomic>
+#include <unistd.h>
+
+Tavrix::IFileObject* TestFileSystem::open(const Tavrix::CString& path, int32_t write) {
+    std::FILE* stream = std::fopen(path.get(), write ? "wb" : "rb");
+    if (!stream)
+        return nullptr;
+    int32_t size = 0;
+    if (!write) {
+        std::fseek(stream, 0, SEEK_END);
+        size = static_cast<int32_t>(std::ftell(stream));
+        std::fseek(stream, 0, SEEK_SET);
+    } else {
+        openedForWriting.push_back(path.str());
+    }
+    return new TestFile(stream, size);
+}
+
+bool TestFileSystem::search(Tavrix::IFileSearchCallback* callback, const char* folder, const char* ending) {
+    // Only whole folders (a trailing separator) are searched by the runtime.
+    std::string base = folder;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(base.empty() ? "." : base, error);
+    if (error)
+        return false;
+    for (const auto& entry : entries) {
+        if (entry.is_directory())
+            continue;
+        Tavrix::CString path((base + entry.path().filename().string()).c_str());
+        if (!ending || path.endsWith(ending))
+            callback->onFile(path);
+    }
+    return true;
+}
+
+size_t TestLogger::errorCount() const {
+    size_t count = 0;
+    for (const Line& line : lines)
+        count += line.level == Tavrix::eLogLevel_Error ? 1 : 0;
+    return count;
+}
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    m_path = std::filesystem::temp_directory_path() /
+             ("tavrix-runtime-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}

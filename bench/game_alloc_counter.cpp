@@ -1,0 +1,25 @@
+#include "game_alloc_counter.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace GameBench {
+std::atomic<long long>& allocationCount() {
+    static std::atomic<long long> count{0};
+    return count;
+}
+} // namespace GameBench
+
+void* operator new(std::size_t size) {
+    GameBench::allocationCount().fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}

@@ -14,6 +14,12 @@ bool endsWith(const std::string& text, const char* ending) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The folder part of a search pattern: up to and including its last separator.
+std::string parentOf(const std::string& folder) {
+    const size_t slash = folder.find_last_of('/');
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
 } // namespace
 
 Tavrix::IFileObject* FileSystem::open(const Tavrix::CString& path, int32_t write) {
@@ -40,11 +46,14 @@ bool FileSystem::search(Tavrix::IFileSearchCallback* callback, const char* folde
     platform::DirectoryListing listing;
     if (!listing.open(pattern))
         return false;
+    // Entries are joined to the folder they lie in, so a pattern without a
+    // trailing separator still reports real paths ("data" -> "database.txt").
+    const std::string entryFolder = parentOf(folderText);
     platform::DirectoryEntry entry;
     while (listing.next(entry)) {
         if (entry.isDirectory)
             continue;
-        const std::string path = folderText + entry.name;
+        const std::string path = entryFolder + entry.name;
         if (ending && !endsWith(path, ending))
             continue;
         if (callback)

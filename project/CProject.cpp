@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -47,10 +48,15 @@ std::optional<Tavrix::CVariant> toVariant(const Json& value) {
         const auto& text = value.get_ref<const std::string&>();
         return Tavrix::CVariant(Tavrix::CString(text.data(), text.size()));
     }
+    // Unsigned first: the library counts unsigned numbers as integers too.
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return Tavrix::CVariant(static_cast<long long>(number));
+        return Tavrix::CVariant(toFloat(static_cast<double>(number)));
+    }
     if (value.is_number_integer())
         return Tavrix::CVariant(static_cast<long long>(value.get<int64_t>()));
-    if (value.is_number_unsigned())
-        return Tavrix::CVariant(toFloat(static_cast<double>(value.get<uint64_t>())));
     if (value.is_number_float()) {
         const double number = value.get<double>();
         if (const auto whole = wholeNumber(number))

@@ -1,0 +1,58 @@
+#include "project/SampleConversion.h"
+#include "project/SoundFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+TEST(SampleConversionTest, ConvertsInPlace) {
+    struct Case {
+        const char* what;
+        void (*convert)(unsigned char*, uint32_t, int);
+        int bits;
+        Bytes input;
+        Bytes output;
+    };
+    const Case cases[] = {
+        {"swap 16-bit", swapSampleByteOrder, 16, {0x12, 0x34, 0xAB, 0xCD}, {0x34, 0x12, 0xCD, 0xAB}},
+        {"swap leaves an odd last byte", swapSampleByteOrder, 16, {0x12, 0x34, 0x56}, {0x34, 0x12, 0x56}},
+        {"swap leaves 8-bit alone", swapSampleByteOrder, 8, {0x12, 0x34}, {0x12, 0x34}},
+        {"sign 8-bit", convertSamplesToSigned, 8, {0x00, 0x80, 0xFF, 0x7F}, {0x80, 0x00, 0x7F, 0xFF}},
+        // Little-endian samples 0x0000 and 0xFFFF: the top bit is in the second byte.
+        {"sign 16-bit", convertSamplesToSigned, 16, {0x00, 0x00, 0xFF, 0xFF}, {0x00, 0x80, 0xFF, 0x7F}},
+        {"sign leaves an odd last byte", convertSamplesToSigned, 16, {0x00, 0x00, 0x42}, {0x00, 0x80, 0x42}},
+        {"empty", convertSamplesToSigned, 16, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Bytes data = c.input;
+        c.convert(data.data(), static_cast<uint32_t>(data.size()), c.bits);
+        EXPECT_EQ(data, c.output) << c.what;
+    }
+}
+
+TEST(SoundFormatTest, NamesTheFirstProblemOfADescription) {
+    struct Case {
+        int channels;
+        uint16_t format;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {1, 0x0008, ""},                                // unsigned 8-bit
+        {2, 0x8010, ""},                                // signed 16-bit
+        {2, 0x9010, ""},                                // signed 16-bit big-endian
+        {3, 0x8120, "Too many audio channels"},         // channels come first
+        {0, 0x8010, "Invalid audio channel count (0)"}, // no frames to count
+        {-1, 0x8010, "Invalid audio channel count (-1)"},
+        {2, 0x8120, "Floating point not supported"},
+        {2, 0x8020, "Unsupported sample size (32 bits)"},
+        {1, 0x8018, "Unsupported sample size (24 bits)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(soundFormatProblem(c.channels, c.format), c.problem) << c.channels << " " << c.format;
+}
+
+} // namespace

@@ -37,12 +37,12 @@ private:
     uint8_t m_type = 0;
     uint8_t m_code = 0;
     uint8_t m_down = 0;
-    uint8_t m_reserved0 = 0;
+    [[maybe_unused]] uint8_t m_reserved0 = 0;
     float m_oldX = 0.0f;
     float m_oldY = 0.0f;
     float m_newX = 0.0f;
     float m_newY = 0.0f;
-    uint8_t m_reserved1[12] = {};
+    [[maybe_unused]] uint8_t m_reserved1[12] = {};
 };
 
 static_assert(sizeof(CInputEvent) == 32, "CInputEvent is a 32-byte record");

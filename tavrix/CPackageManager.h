@@ -17,7 +17,7 @@ class IAsset;
 
 // Finds packages on the search paths by the name stored inside each file,
 // saves into the first search path, and hands loaded packages to the runtime.
-class CPackageManager : public IPackageManager {
+class CPackageManager final : public IPackageManager {
 public:
     explicit CPackageManager(CRuntime& runtime);
     ~CPackageManager();

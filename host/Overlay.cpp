@@ -84,7 +84,8 @@ void COverlay::drawNewPackagePopup() {
         return;
     ImGui::PushItemWidth(kNameFieldWidth);
     ImGui::Text("Name this package:");
-    if (ImGui::InputText("", m_packageName, sizeof(m_packageName),
+    // No visible label; ImGui needs an id that isn't empty at a window's root.
+    if (ImGui::InputText("##packageName", m_packageName, sizeof(m_packageName),
                          ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_EnterReturnsTrue))
         ImGui::CloseCurrentPopup();
     ImGui::PopItemWidth();

@@ -47,6 +47,7 @@ public:
 
     // Instructions one script call may run (tests lower it).
     void setInstructionBudget(int budget) { m_script.setInstructionBudget(budget); }
+    void setMemoryLimit(size_t bytes) { m_script.setMemoryLimit(bytes); }
 
 private:
     bool startScript(std::string& error);

@@ -3,6 +3,7 @@
 #include "runtime/CCodeAsset.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
 
@@ -53,13 +54,33 @@ void setFunction(lua_State* state, int table, const char* name, lua_CFunction fu
 
 } // namespace
 
+// Every byte the script state holds passes here, so a script that hoards
+// memory gets "not enough memory" instead of exhausting the machine.
+void* CScriptState::allocate(void* self, void* memory, size_t oldSize, size_t newSize) {
+    CScriptState* state = static_cast<CScriptState*>(self);
+    const size_t held = memory ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(memory);
+        state->m_allocatedBytes -= held;
+        return nullptr;
+    }
+    if (newSize > held && state->m_allocatedBytes + (newSize - held) > state->m_memoryLimit)
+        return nullptr;
+    void* resized = std::realloc(memory, newSize);
+    if (!resized)
+        return nullptr;
+    state->m_allocatedBytes = state->m_allocatedBytes - held + newSize;
+    return resized;
+}
+
 CScriptState* CScriptState::from(lua_State* state) {
     return static_cast<CScriptState*>(lua_touserdata(state, lua_upvalueindex(1)));
 }
 
 bool CScriptState::open(IPackage* package) {
     close();
-    m_state = luaL_newstate();
+    m_allocatedBytes = 0;
+    m_state = lua_newstate(allocate, this);
     if (!m_state)
         return false;
     m_package = package;
@@ -156,7 +177,9 @@ bool CScriptState::loadModule(const CString& assetName, std::string& error) {
 }
 
 bool CScriptState::pushCallback(const char* name) {
-    lua_getglobal(m_state, name);
+    // Raw: a metatable the script gave _G must not run outside a protected call.
+    lua_pushstring(m_state, name);
+    lua_rawget(m_state, LUA_GLOBALSINDEX);
     if (lua_isfunction(m_state, -1))
         return true;
     lua_pop(m_state, 1);
@@ -180,6 +203,9 @@ bool CScriptState::protectedCall(int argumentCount, int resultCount, std::string
         return true;
     if (m_budgetSpent) {
         error = m_budgetMessage;
+    } else if (status == LUA_ERRMEM) {
+        // Raised without a message handler: no position to give.
+        error = "not enough memory: the script holds over " + std::to_string(m_memoryLimit >> 20) + " MB";
     } else {
         const char* message = lua_tostring(L, -1);
         error = message ? message : "unknown error";

@@ -3,6 +3,7 @@
 #include "game/CRandom.h"
 #include "runtime/IPackage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace Tavrix {
 class CScriptState {
 public:
     static constexpr int kDefaultInstructionBudget = 100000000;
+    static constexpr size_t kDefaultMemoryLimit = size_t(256) << 20;
 
     CScriptState() = default;
     ~CScriptState() { close(); }
@@ -35,6 +37,11 @@ public:
     // Instructions one protected call may run before it is stopped.
     void setInstructionBudget(int budget) { m_budget = budget > 0 ? budget : kDefaultInstructionBudget; }
 
+    // Bytes the script state may hold; beyond it allocations fail with
+    // Lua's "not enough memory" error.
+    void setMemoryLimit(size_t bytes) { m_memoryLimit = bytes; }
+    size_t getAllocatedBytes() const { return m_allocatedBytes; }
+
     // Runs the code asset named `name` (e.g. "main.lua"). On failure,
     // `error` reads "<script>:<line>: <message>".
     bool runScript(const CString& name, std::string& error);
@@ -45,6 +52,7 @@ public:
     bool callPushed(int argumentCount, std::string& error);
 
 private:
+    static void* allocate(void* self, void* memory, size_t oldSize, size_t newSize);
     static int require(lua_State* state);
     static int loadText(lua_State* state);
     static int random(lua_State* state);
@@ -63,6 +71,8 @@ private:
     IPackage* m_package = nullptr;
     CRandom m_random;
     int m_budget = kDefaultInstructionBudget;
+    size_t m_memoryLimit = kDefaultMemoryLimit;
+    size_t m_allocatedBytes = 0;
     bool m_budgetSpent = false;
     std::string m_budgetMessage;
 };

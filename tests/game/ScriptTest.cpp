@@ -115,6 +115,13 @@ TEST(GameScriptErrorTest, OneErrorLineAndTheScriptIsNoLongerCalled) {
         {"loop swallowing the stop",
          "function update()\n while true do pcall(function() while true do end end) end end",
          "script error in update: main.lua:2: script ran too long"},
+        {"memory hog",
+         "local t = {}\nfunction update()\n for i = 1, 1e6 do t[i] = string.rep('x', 1e6) .. i end end",
+         "script error in update: not enough memory"},
+        {"metatable on the globals",
+         "setmetatable(_G, {__index = function(_, k) error('trap ' .. k) end})\n"
+         "function update()\n error('real') end",
+         "script error in update: main.lua:3: real"},
         {"error in keydown", "function keydown(k, name)\n error('key ' .. name) end",
          "script error in keydown: main.lua:2: key space"},
     };

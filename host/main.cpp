@@ -1,2 +1,9 @@
-#include <cstdio>
-int main(int, char**) { std::puts("Usage: tool <project name>"); return 0; }
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include "host/Startup.h"
+
+int main(int argc, char** argv) {
+    SDL_SetMainReady();
+    return runTool(argc, argv);
+}

@@ -71,6 +71,13 @@ public:
         m_indices.push_back(static_cast<uint16_t>(base + 1));
         m_batches.emplace_back(state, Tavrix::ePrimitive_Lines, first, 2);
     }
+    // Folds every batch into one over all indices, with the first one's state.
+    void mergeBatches() {
+        const Tavrix::CRenderState state =
+            m_batches.empty() ? Tavrix::CRenderState() : m_batches[0].getRenderState();
+        m_batches.assign(1, Tavrix::CRenderBatch(state, Tavrix::ePrimitive_Triangles, 0,
+                                                 static_cast<uint32_t>(m_indices.size())));
+    }
     void addRawBatch(const Tavrix::CRenderBatch& batch) { m_batches.push_back(batch); }
     void clear() {
         m_vertices.clear();

@@ -1,0 +1,3 @@
+tavrix_add_bench(draw
+  SOURCES ${CMAKE_SOURCE_DIR}/bench/draw.cpp
+  LIBS render SDL2::SDL2 PkgConfig::GLEW)

@@ -22,14 +22,16 @@ class CommandLineTest(ScratchTestCase):
               " -> name = demo", " -loaded", "CLOSE: projects/demo/demo.mproject", "No project"]),
             (["nothing", "-misspelt", "-record"], {}, ["No project"]),
         ]
-        for args, files, expected in cases:
+        for index, (args, files, expected) in enumerate(cases):
             with self.subTest(args=args):
+                folder = "case%d" % index
                 for relative, text in files.items():
-                    self.write(relative, text)
-                code, lines = run_to_end(args, self.work)
+                    self.write(os.path.join(folder, relative), text)
+                os.makedirs(self.path(folder), exist_ok=True)
+                code, lines = run_to_end(args, self.path(folder))
                 self.assertEqual(0, code, lines)
                 self.assertEqual(["Initialized", "Loading Packages...", "SEARCH: ./*"] + expected, lines)
-                self.assertFalse(os.path.exists(self.path("demo.dat")))
+                self.assertFalse(os.path.exists(self.path(folder, "demo.dat")))
 
     def test_missing_demo_file_for_play_is_reported_and_ignored(self):
         code, lines = run_to_end(["nothing", "-play"], self.work)

@@ -190,6 +190,39 @@ TEST_F(DiskAudioDevice, PlaysSilenceWithoutAGameAndTheMixersOutputWithOne) {
             << "buffer " << buffer;
 }
 
+// Each device buffer is silence or one whole mix: the pattern's bytes follow
+// each other through the whole buffer.
+bool isSilenceOrOneMix(const Bytes& output, size_t offset) {
+    if (isSilence(output, offset, kDeviceBufferBytes))
+        return true;
+    for (size_t i = offset + 1; i < offset + kDeviceBufferBytes; ++i)
+        if (output[i] != 1 + output[i - 1] % 255)
+            return false;
+    return true;
+}
+
+TEST_F(DiskAudioDevice, SwappingGamesUnderTheMutexNeverTearsABuffer) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(openAudioDevice(state), 0) << SDL_GetError();
+    testing::internal::GetCapturedStdout();
+
+    FakeMixer first(kDeviceBufferBytes), second(kDeviceBufferBytes);
+    FakeGame games[2] = {FakeGame(&first), FakeGame(&second)};
+    // As reloads do: the old game goes, a moment of silence, the new one comes.
+    for (int reload = 0; reload < 200; ++reload) {
+        setGame(&games[reload % 2]);
+        SDL_Delay(reload % 3);
+        setGame(nullptr);
+    }
+    closeAudioDevice(state);
+
+    const Bytes output = readFile(m_output);
+    ASSERT_EQ(output.size() % kDeviceBufferBytes, 0u);
+    EXPECT_GT(first.mixes + second.mixes, 0u);
+    for (size_t offset = 0; offset < output.size(); offset += kDeviceBufferBytes)
+        ASSERT_TRUE(isSilenceOrOneMix(output, offset)) << "buffer " << offset / kDeviceBufferBytes;
+}
+
 // The failure path shows a box and quits SDL, so it runs in a child process
 // without a display, where the box can't appear and the text goes to the
 // console (sent to stderr here for the death test to see).

@@ -3,6 +3,7 @@
 #include "env/ConsoleLine.h"
 #include "project/SampleConversion.h"
 #include "project/SoundFormat.h"
+#include "project/WaveChunks.h"
 #include "runtime/CCodeAsset.h"
 #include "runtime/CImageAsset.h"
 #include "runtime/CSoundAsset.h"
@@ -35,11 +36,31 @@ bool readWholeFile(const Tavrix::CString& path, std::vector<char>& bytes) {
     return static_cast<bool>(in.read(bytes.data(), end));
 }
 
+// The file's bytes, read through SDL. Files beyond what a memory stream can
+// describe are refused.
+bool readWave(const Tavrix::CString& path, std::vector<unsigned char>& bytes) {
+    SDL_RWops* source = SDL_RWFromFile(*path, "rb");
+    if (!source)
+        return false;
+    const Sint64 size = SDL_RWsize(source);
+    bool read = size >= 0 && size <= std::numeric_limits<int>::max();
+    if (read) {
+        bytes.resize(static_cast<size_t>(size));
+        read = size == 0 || SDL_RWread(source, bytes.data(), 1, bytes.size()) == bytes.size();
+    }
+    SDL_RWclose(source);
+    return read;
+}
+
 // A WAV file's samples as SDL decodes them, freed on every path.
 class LoadedWave {
 public:
     explicit LoadedWave(const Tavrix::CString& path) {
-        if (SDL_RWops* source = SDL_RWFromFile(*path, "rb"))
+        std::vector<unsigned char> file;
+        if (!readWave(path, file))
+            return;
+        clampWaveChunkLengths(file.data(), file.size());
+        if (SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())))
             m_loaded = SDL_LoadWAV_RW(source, 1, &m_spec, &m_data, &m_length) != nullptr;
     }
     ~LoadedWave() {

@@ -12,7 +12,7 @@ class CString;
 // Imports asset source files into runtime assets: scripts as bytes, images
 // through DevIL as 8-bit RGBA, WAV sounds through SDL as signed PCM. DevIL
 // is initialised for the compiler's life, so only one may exist at a time.
-class CCompiler : public Tavrix::IAssetCompiler {
+class CCompiler final : public Tavrix::IAssetCompiler {
 public:
     CCompiler();
     ~CCompiler();

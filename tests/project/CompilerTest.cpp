@@ -138,20 +138,27 @@ TEST_F(CompilerTest, RefusesWavesItCannotPlayWithOneClearLine) {
     }
 }
 
-TEST_F(CompilerTest, TruncatedWaveKeepsOnlyWholeSamplesThatArrived) {
+TEST_F(CompilerTest, TruncatedWaveKeepsTheWholeFramesThatArrived) {
     // The header promises 4000 bytes of stereo 16-bit data; 1002 follow.
     m_folder.write("cut.wav", makeWav({1, 2, 22050, 16}, repeatedBytes(1002), 4000));
     auto* asset = makeAsset<Tavrix::CSoundAsset>("cut.snd");
     std::vector<std::string> lines;
-    const bool imported = compile(asset, m_folder / "cut.wav", lines);
-    if (imported) {
-        EXPECT_EQ(lines, std::vector<std::string>{});
-        EXPECT_LE(asset->getWaveDataSize(), 1002u);
-        EXPECT_EQ(asset->getSampleInfo().frameCount, asset->getWaveDataSize() / 4);
-        EXPECT_TRUE(asset->validate());
-    } else {
-        EXPECT_EQ(lines, std::vector<std::string>{"Unable to open file: " + (m_folder / "cut.wav")});
-    }
+    ASSERT_TRUE(compile(asset, m_folder / "cut.wav", lines));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(asset->getWaveDataSize(), 1000u);
+    EXPECT_EQ(asset->getSampleInfo().frameCount, 250u);
+    EXPECT_TRUE(asset->validate());
+}
+
+TEST_F(CompilerTest, HugeDeclaredChunkReadsAsTheTruncatedFileItIs) {
+    // 8 bytes of 8-bit mono data claiming to be about 1.4 GB.
+    m_folder.write("liar.wav", makeWav({1, 1, 11025, 8}, std::string(8, '\x80'), 0x58880040));
+    auto* asset = makeAsset<Tavrix::CSoundAsset>("liar.snd");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(compile(asset, m_folder / "liar.wav", lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"Performing sign conversion..."});
+    EXPECT_EQ(asset->getWaveDataSize(), 8u);
+    EXPECT_EQ(asset->getSampleInfo().frameCount, 8u);
 }
 
 // Every pixel as 0xRRGGBBAA, sorted: the rows' order is the decoder's.

@@ -1,5 +1,6 @@
 #include "project/SampleConversion.h"
 #include "project/SoundFormat.h"
+#include "project/WaveChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,48 @@ TEST(SoundFormatTest, NamesTheFirstProblemOfADescription) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(soundFormatProblem(c.channels, c.format), c.problem) << c.channels << " " << c.format;
+}
+
+Bytes littleEndian(uint32_t value) {
+    return {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+}
+
+// "RIFF" <riff length> "WAVE", then chunks of id, declared length and data.
+Bytes riff(std::vector<std::pair<uint32_t, Bytes>> chunks) {
+    Bytes file = {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'};
+    for (const auto& [declared, data] : chunks) {
+        file.insert(file.end(), {'a', 'b', 'c', 'd'});
+        const Bytes length = littleEndian(declared);
+        file.insert(file.end(), length.begin(), length.end());
+        file.insert(file.end(), data.begin(), data.end());
+    }
+    return file;
+}
+
+TEST(WaveChunksTest, LengthsRunningPastTheFileAreCutToWhatRemains) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes clamped;
+    };
+    const Case cases[] = {
+        {"fitting chunks stay", riff({{2, {1, 2}}, {1, {3, 0}}, {0, {}}}),
+         riff({{2, {1, 2}}, {1, {3, 0}}, {0, {}}})},
+        {"huge data chunk", riff({{2, {1, 2}}, {0x58880040, {9, 9, 9}}}),
+         riff({{2, {1, 2}}, {3, {9, 9, 9}}})},
+        {"first chunk too long", riff({{0xFFFFFFFF, {1}}}), riff({{1, {1}}})},
+        {"cut-off chunk header left alone", riff({{2, {1, 2}}}), riff({{2, {1, 2}}})},
+    };
+    for (const Case& c : cases) {
+        Bytes file = c.file;
+        clampWaveChunkLengths(file.data(), file.size());
+        EXPECT_EQ(file, c.clamped) << c.what;
+    }
+    // Shorter than any chunk: nothing to do, nothing read out of bounds.
+    Bytes tiny = {'R', 'I', 'F', 'F'};
+    clampWaveChunkLengths(tiny.data(), tiny.size());
+    EXPECT_EQ(tiny, (Bytes{'R', 'I', 'F', 'F'}));
 }
 
 } // namespace

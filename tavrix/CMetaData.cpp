@@ -16,20 +16,21 @@ CVariant CMetaData::getValue(uint32_t index) const {
 }
 
 void CMetaData::setValue(const CString& key, const CVariant& value) {
-    for (auto& entry : m_entries) {
-        if (entry.first == key) {
-            entry.second = value;
-            return;
-        }
-    }
-    m_entries.emplace_back(key, value);
+    auto [position, added] = m_index.emplace(key.str(), m_entries.size());
+    if (added)
+        m_entries.emplace_back(key, value);
+    else
+        m_entries[position->second].second = value;
+}
+
+void CMetaData::clear() {
+    m_entries.clear();
+    m_index.clear();
 }
 
 const CVariant* CMetaData::find(const CString& key) const {
-    for (const auto& entry : m_entries)
-        if (entry.first == key)
-            return &entry.second;
-    return nullptr;
+    auto found = m_index.find(key.str());
+    return found != m_index.end() ? &m_entries[found->second].second : nullptr;
 }
 
 } // namespace Tavrix

@@ -2,6 +2,8 @@
 
 #include "runtime/IMetaData.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,12 +19,14 @@ public:
     CVariant getValue(uint32_t index) const override;
     void setValue(const CString& key, const CVariant& value) override;
 
-    void clear() { m_entries.clear(); }
+    void clear();
 
 private:
     const CVariant* find(const CString& key) const;
 
     std::vector<std::pair<CString, CVariant>> m_entries;
+    // Key -> position in m_entries; packages may hold many entries.
+    std::unordered_map<std::string, size_t> m_index;
 };
 
 } // namespace Tavrix

@@ -7,11 +7,15 @@ CPackage::~CPackage() {
         asset->release();
 }
 
-IAsset* CPackage::findAsset(const CString& name) const {
+void CPackage::indexAssets() {
+    m_byName.clear();
     for (IAsset* asset : m_assets)
-        if (asset->getName() == name)
-            return asset;
-    return nullptr;
+        m_byName.emplace(asset->getName().str(), asset);
+}
+
+IAsset* CPackage::findAsset(const CString& name) const {
+    auto found = m_byName.find(name.str());
+    return found != m_byName.end() ? found->second : nullptr;
 }
 
 CAssetRef CPackage::getAssetRef(uint32_t index) const {

@@ -4,6 +4,8 @@
 #include "runtime/CRuntimeObject.h"
 #include "runtime/IPackage.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Tavrix {
@@ -25,15 +27,18 @@ public:
     IAsset* findAssetById(const CGUID& id) const;
     ILogger* getLogger() const override { return m_logger; }
 
-    // Filled by the package reader.
+    // Filled by the package reader; indexAssets() once it is done.
     CMetaData& metaData() { return m_metaData; }
     std::vector<IAsset*>& assets() { return m_assets; }
+    void indexAssets();
 
 private:
     CString m_name;
     ILogger* m_logger;
     CMetaData m_metaData;
     std::vector<IAsset*> m_assets;
+    // Games look assets up by name while they run; the first of a name wins.
+    std::unordered_map<std::string, IAsset*> m_byName;
 };
 
 } // namespace Tavrix

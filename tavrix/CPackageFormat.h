@@ -15,6 +15,10 @@ struct CPackageFormat {
     static constexpr uint32_t kVersion = 1;
     static constexpr uint64_t kMinMetaEntryBytes = 4 + 1;
     static constexpr uint64_t kMinAssetBytes = 4 + 4 + 16 + 4;
+    // Tiny entries cost far more in memory than on disk: a cap keeps a hostile
+    // file from turning into gigabytes. Real packages hold a handful.
+    static constexpr uint32_t kMaxMetaEntries = 1u << 16;
+    static constexpr uint32_t kMaxAssets = 1u << 20;
 };
 
 } // namespace Tavrix

@@ -93,6 +93,7 @@ IPackage* CPackageManager::loadPackage(const CString& name) {
     auto package = std::make_unique<CPackage>(name, getLogger());
     if (!readPackage(name, package->metaData(), *package, package->assets()))
         return nullptr;
+    package->indexAssets();
     return m_runtime.adoptPackage(std::move(package));
 }
 

@@ -29,9 +29,12 @@ bool CPackageReader::readHeader(CString& name) {
     return true;
 }
 
-bool CPackageReader::readCount(uint32_t& count, uint64_t minBytesEach, const char* what) {
+bool CPackageReader::readCount(uint32_t& count, uint64_t minBytesEach, uint32_t maxCount, const char* what) {
     if (!m_reader.readU32(count))
         return fail(std::string("truncated ") + what + " count");
+    if (count > maxCount)
+        return fail(std::string(what) + " count " + std::to_string(count) + " is over the limit of " +
+                    std::to_string(maxCount));
     if (count > m_reader.remaining() / minBytesEach)
         return fail(std::string(what) + " count " + std::to_string(count) + " exceeds the file");
     return true;
@@ -39,14 +42,15 @@ bool CPackageReader::readCount(uint32_t& count, uint64_t minBytesEach, const cha
 
 bool CPackageReader::readBody(CMetaData& metaData, CRuntimeObject& owner, std::vector<IAsset*>& assets) {
     uint32_t metaCount;
-    if (!readCount(metaCount, CPackageFormat::kMinMetaEntryBytes, "metadata"))
+    if (!readCount(metaCount, CPackageFormat::kMinMetaEntryBytes, CPackageFormat::kMaxMetaEntries,
+                   "metadata"))
         return false;
     for (uint32_t i = 0; i < metaCount; ++i)
         if (!readMetaEntry(metaData))
             return false;
 
     uint32_t assetCount;
-    if (!readCount(assetCount, CPackageFormat::kMinAssetBytes, "asset"))
+    if (!readCount(assetCount, CPackageFormat::kMinAssetBytes, CPackageFormat::kMaxAssets, "asset"))
         return false;
     const size_t firstNew = assets.size();
     for (uint32_t i = 0; i < assetCount; ++i) {

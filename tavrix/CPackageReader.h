@@ -26,7 +26,7 @@ public:
 
 private:
     bool fail(const std::string& why);
-    bool readCount(uint32_t& count, uint64_t minBytesEach, const char* what);
+    bool readCount(uint32_t& count, uint64_t minBytesEach, uint32_t maxCount, const char* what);
     bool readMetaEntry(CMetaData& metaData);
     bool readAsset(CRuntimeObject& owner, IAsset*& asset);
     bool readPayload(IAsset& asset, uint32_t length);

@@ -43,6 +43,11 @@ void writeMetaData(CFileWriter& writer, const IMetaData& metaData) {
 
 bool CPackageWriter::write(IFileObject* file, const CString& name, const IMetaData& metaData,
                            const std::vector<IAsset*>& assets, std::string& error) {
+    // Never write what the reader would refuse.
+    if (metaData.getCount() > CPackageFormat::kMaxMetaEntries || assets.size() > CPackageFormat::kMaxAssets) {
+        error = "too many metadata entries or assets";
+        return false;
+    }
     CFileWriter writer(file);
     writer.writeBytes(CPackageFormat::kMagic, sizeof(CPackageFormat::kMagic));
     writer.writeU32(CPackageFormat::kVersion);

@@ -268,3 +268,25 @@ TEST(MetaDataTest, SetValueReplacesInPlaceAndKeepsInsertionOrder) {
     runtime->releaseMetaData(meta);
     destroy(runtime);
 }
+
+TEST_F(PackageTest, MetaDataCountOverTheLimitIsRefusedEvenWhenTheBytesAreThere) {
+    // Tiny entries cost far more in memory than in the file.
+    ASSERT_TRUE(saveSample("demo", false));
+    const auto file = folder.path() / "demo.mpkg";
+    std::vector<char> bytes = readBytes(file);
+    bytes.resize(20); // magic, version, name "demo"
+    const uint32_t count = (1u << 16) + 1;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>(count >> (8 * i)));
+    for (uint32_t entry = 0; entry < count; ++entry) {
+        const char key[4] = {static_cast<char>(entry), static_cast<char>(entry >> 8),
+                             static_cast<char>(entry >> 16), 0};
+        const char record[] = {3, 0, 0, 0, key[0], key[1], key[2], static_cast<char>(eVariantType_None)};
+        bytes.insert(bytes.end(), record, record + sizeof(record));
+    }
+    bytes.insert(bytes.end(), 4, 0); // no assets
+    writeBytes(file, bytes, bytes.size());
+    EXPECT_EQ(scanAndLoad("demo"), nullptr);
+    ASSERT_EQ(environment.logger.errorCount(), 1u);
+    EXPECT_NE(environment.logger.lines[0].text.find("over the limit"), std::string::npos);
+}

@@ -7,10 +7,21 @@ CPackage::~CPackage() {
         asset->release();
 }
 
+namespace {
+
+std::string idKey(const CGUID& id) {
+    return std::string(reinterpret_cast<const char*>(id.bytes), sizeof(id.bytes));
+}
+
+} // namespace
+
 void CPackage::indexAssets() {
     m_byName.clear();
-    for (IAsset* asset : m_assets)
+    m_byId.clear();
+    for (IAsset* asset : m_assets) {
         m_byName.emplace(asset->getName().str(), asset);
+        m_byId.emplace(idKey(asset->getUniqueID()), asset);
+    }
 }
 
 IAsset* CPackage::findAsset(const CString& name) const {
@@ -23,10 +34,8 @@ CAssetRef CPackage::getAssetRef(uint32_t index) const {
 }
 
 IAsset* CPackage::findAssetById(const CGUID& id) const {
-    for (IAsset* asset : m_assets)
-        if (asset->getUniqueID() == id)
-            return asset;
-    return nullptr;
+    auto found = m_byId.find(idKey(id));
+    return found != m_byId.end() ? found->second : nullptr;
 }
 
 } // namespace Tavrix

@@ -37,8 +37,10 @@ private:
     ILogger* m_logger;
     CMetaData m_metaData;
     std::vector<IAsset*> m_assets;
-    // Games look assets up by name while they run; the first of a name wins.
+    // Games and the overlay look assets up while they run; the first asset
+    // of a name or id wins.
     std::unordered_map<std::string, IAsset*> m_byName;
+    std::unordered_map<std::string, IAsset*> m_byId;
 };
 
 } // namespace Tavrix

@@ -3,6 +3,7 @@
 #include "CAssetFactory.h"
 #include "CBoundedFile.h"
 #include "CPackageFormat.h"
+#include "runtime/CImageAsset.h"
 
 #include <cstring>
 
@@ -118,6 +119,12 @@ bool CPackageReader::readAsset(CRuntimeObject& owner, IAsset*& asset) {
     asset = CAssetFactory::create(type, owner);
     if (!asset)
         return fail("asset " + name.str() + " has unknown type " + std::to_string(type));
+    auto* image = dynamic_cast<CImageAsset*>(asset);
+    if (image && image->getID() == 0) {
+        asset->release();
+        asset = nullptr;
+        return fail("no image id left for asset " + name.str());
+    }
     asset->setName(name);
     asset->setUniqueID(id);
     if (!readPayload(*asset, payloadLength)) {

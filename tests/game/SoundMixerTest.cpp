@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace Tavrix;
 using namespace GameTest;
@@ -170,4 +172,35 @@ TEST(SoundMixerTest, SoundsWhoseSizeDisagreesAreCutToTheirData) {
     odd->setSampleInfo(info);
     harness.start();
     EXPECT_TRUE(harness.game->isRunning()) << harness.game->getLastError();
+}
+
+// The main thread plays and stops while the audio thread mixes: neither
+// waits for the other, and every request is honoured by the next mix.
+TEST(SoundMixerTest, PlayAndStopRaceWithMix) {
+    std::vector<int16_t> tone(4410, 1000);
+    CSoundSource sound;
+    sound.data = reinterpret_cast<const uint8_t*>(tone.data());
+    sound.frames = static_cast<uint32_t>(tone.size());
+    sound.channels = 1;
+    sound.bitsPerSample = 16;
+    sound.sampleRate = 44100;
+    CSoundMixer mixer;
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        while (!done.load())
+            mixer.mix();
+    });
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t handle = mixer.play(sound, 0.5f, 0.0f, i % 3 == 0);
+        if (i % 2)
+            mixer.stop(handle);
+        if (i % 1000 == 999)
+            mixer.stopAll();
+    }
+    mixer.stopAll();
+    done.store(true);
+    audio.join();
+    mixer.mix();
+    EXPECT_EQ(mixer.getActiveVoiceCount(), 0u);
+    EXPECT_EQ(samplesOf(mixer)[0], 0);
 }

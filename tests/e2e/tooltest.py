@@ -65,6 +65,7 @@ class ToolRun:
             self.process.kill()
             raise
         self._reader.join(timeout=5)
+        self.process.stdout.close()
         return code
 
 
@@ -98,3 +99,36 @@ class ScratchTestCase(unittest.TestCase):
 
     def copy_demo_project(self):
         shutil.copytree(os.path.join(SOURCE_DIR, "projects", "demo"), self.path("projects", "demo"))
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], check=True, stdout=subprocess.PIPE,
+                          text=True).stdout.strip()
+
+
+def find_tool_window(timeout=30):
+    """The id of the window titled exactly "Tavrix"."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--name", "^Tavrix$"], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    raise AssertionError("no window titled Tavrix")
+
+
+def window_geometry(window):
+    """(x, y, width, height) of a window on the screen."""
+    values = {}
+    for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value)
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def window_pixel(window, x, y):
+    """The (r, g, b) the window shows at (x, y), read off a screenshot."""
+    shot = subprocess.run("xwd -silent -id %s | convert xwd:- -crop 1x1+%d+%d -depth 8 rgb:-" % (window, x, y),
+                          shell=True, check=True, stdout=subprocess.PIPE).stdout
+    return tuple(shot[:3])

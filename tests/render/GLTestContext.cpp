@@ -2,10 +2,19 @@
 
 #include <cstdio>
 
-bool CGLTestContext::open() {
+bool CGLTestContext::open(bool coreProfile) {
+    // Video stays up for the whole test run: bringing SDL down and up again
+    // between suites is not reliable under Xvfb.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::printf("no video: %s\n", SDL_GetError());
         return false;
+    }
+    SDL_GL_ResetAttributes();
+    if (coreProfile) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+        glewExperimental = GL_TRUE; // GLEW's extension probe needs it there
     }
     m_window = SDL_CreateWindow("render test", 0, 0, kTargetSize, kTargetSize,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -20,7 +29,10 @@ bool CGLTestContext::open() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kTargetSize, kTargetSize);
     bindTarget();
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        std::printf("offscreen target incomplete: 0x%x, GL error 0x%x\n", status, glGetError());
+    return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void CGLTestContext::close() {
@@ -31,7 +43,8 @@ void CGLTestContext::close() {
     }
     if (m_window != nullptr)
         SDL_DestroyWindow(m_window);
-    SDL_Quit();
+    m_context = nullptr;
+    m_window = nullptr;
 }
 
 void CGLTestContext::bindTarget() {

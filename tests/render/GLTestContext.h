@@ -12,8 +12,9 @@ class CGLTestContext {
 public:
     static constexpr int kTargetSize = 256;
 
-    // False with a message when no display or GL context is available.
-    bool open();
+    // False with a message when no display or GL context is available. A
+    // core profile has no default vertex array object.
+    bool open(bool coreProfile = false);
     void close();
 
     void bindTarget();

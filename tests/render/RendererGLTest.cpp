@@ -276,3 +276,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RendererResizeTest,
                          });
 
 } // namespace
+
+namespace {
+
+// A strict core profile has no default vertex array object; the renderer
+// must still draw there (Mesa tolerates index uploads without one, so this
+// shows the whole path works rather than the order of the binds).
+class RendererCoreProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_context.open(true))
+            GTEST_SKIP() << "no core profile GL context (run under xvfb-run -a)";
+        m_context.bindTarget();
+    }
+    void TearDown() override { m_context.close(); }
+
+    CGLTestContext m_context;
+};
+
+TEST_F(RendererCoreProfileTest, DrawsWithoutADefaultVertexArray) {
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    ASSERT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+    {
+        CRendererGL renderer;
+        renderer.resize(kSize, kSize);
+        renderer.clear();
+        CFakeRenderList list;
+        list.addQuad(10, 10, 20, 20, kRed, {});
+        renderer.draw(&list);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(near(m_context.readPixel(15, 35, kSize), kRed));
+    }
+}
+
+} // namespace

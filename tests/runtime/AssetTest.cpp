@@ -1,4 +1,4 @@
-#include "TestFileSystem.h"
+#include "TestLogger.h"
 #include "runtime/CCodeAsset.h"
 #include "runtime/CImageAsset.h"
 #include "runtime/CSoundAsset.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "TestFileSystem.h"
+#include "TempFolder.h"
+#include "TestEnvironment.h"
 #include "runtime/CCodeAsset.h"
 #include "runtime/CImageAsset.h"
 #include "runtime/CPackageBuilder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>

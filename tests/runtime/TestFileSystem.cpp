@@ -1,7 +1,8 @@
 #include "TestFileSystem.h"
 
-#include <atomic>
-#include <unistd.h>
+#include "TestFile.h"
+
+#include <filesystem>
 
 Tavrix::IFileObject* TestFileSystem::open(const Tavrix::CString& path, int32_t write) {
     std::FILE* stream = std::fopen(path.get(), write ? "wb" : "rb");
@@ -19,7 +20,6 @@ Tavrix::IFileObject* TestFileSystem::open(const Tavrix::CString& path, int32_t w
 }
 
 bool TestFileSystem::search(Tavrix::IFileSearchCallback* callback, const char* folder, const char* ending) {
-    // Only whole folders (a trailing separator) are searched by the runtime.
     std::string base = folder;
     std::error_code error;
     std::filesystem::directory_iterator entries(base.empty() ? "." : base, error);
@@ -33,24 +33,4 @@ bool TestFileSystem::search(Tavrix::IFileSearchCallback* callback, const char* f
             callback->onFile(path);
     }
     return true;
-}
-
-size_t TestLogger::errorCount() const {
-    size_t count = 0;
-    for (const Line& line : lines)
-        count += line.level == Tavrix::eLogLevel_Error ? 1 : 0;
-    return count;
-}
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    m_path = std::filesystem::temp_directory_path() /
-             ("tavrix-runtime-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }

@@ -7,7 +7,8 @@ bool MemoryFile::read(void* buffer, uint32_t count) {
     ++reads;
     const size_t available = m_bytes.size() - std::min(m_position, m_bytes.size());
     const size_t copied = std::min<size_t>(count, available);
-    std::memcpy(buffer, m_bytes.data() + m_position, copied);
+    if (copied != 0)
+        std::memcpy(buffer, m_bytes.data() + m_position, copied);
     m_position += copied;
     return copied == count;
 }

@@ -97,12 +97,12 @@ template <class PushArguments> bool CLuaGame::callScript(const char* name, PushA
 }
 
 void CLuaGame::update(float time) {
-    if (!isRunning())
+    if (!m_started)
         return;
     // The first tick of a game has no previous one; ticks are 1/60 s apart.
     const float dt = m_tickCount == 0 ? kTickLength : time - m_lastTime;
     m_lastTime = time;
-    ++m_tickCount;
+    ++m_tickCount; // counted while halted too: it is the game's age
     callScript("update", [&](lua_State* L) {
         lua_pushnumber(L, time);
         lua_pushnumber(L, dt);

@@ -1,6 +1,6 @@
 #include "game/CLuaGame.h"
 
-#include "game/CKeyNames.h"
+#include "game/CInputNames.h"
 #include "game/CScriptApi.h"
 
 #include <lua.hpp>
@@ -11,9 +11,6 @@ namespace {
 
 constexpr const char* kMainScript = "main.lua";
 constexpr float kTickLength = 1.0f / 60.0f;
-
-constexpr const char* kButtonNames[] = {"left", "right", "middle", "x1", "x2"};
-constexpr const char* kFocusNames[] = {"mouse", "keyboard"};
 
 } // namespace
 
@@ -144,7 +141,7 @@ void CLuaGame::dispatchInput(const CInputEvent& event) {
             return;
         callScript(event.isDown() ? "keydown" : "keyup", [&](lua_State* L) {
             lua_pushinteger(L, code);
-            lua_pushstring(L, CKeyNames::name(code));
+            lua_pushstring(L, CInputNames::keyName(code));
             return 2;
         });
         return;
@@ -153,7 +150,7 @@ void CLuaGame::dispatchInput(const CInputEvent& event) {
             return;
         callScript(event.isDown() ? "mousedown" : "mouseup", [&](lua_State* L) {
             lua_pushinteger(L, code);
-            lua_pushstring(L, kButtonNames[code]);
+            lua_pushstring(L, CInputNames::kButtonNames[code]);
             return 2;
         });
         return;
@@ -170,7 +167,7 @@ void CLuaGame::dispatchInput(const CInputEvent& event) {
         if (code >= eFocusElement_Count)
             return;
         callScript("focus", [&](lua_State* L) {
-            lua_pushstring(L, kFocusNames[code]);
+            lua_pushstring(L, CInputNames::kFocusNames[code]);
             lua_pushboolean(L, event.isDown());
             return 2;
         });

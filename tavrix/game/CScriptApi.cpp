@@ -1,6 +1,6 @@
 #include "game/CScriptApi.h"
 
-#include "game/CKeyNames.h"
+#include "game/CInputNames.h"
 #include "game/CLuaGame.h"
 
 #include <algorithm>
@@ -20,8 +20,6 @@ struct Handle {
     int slot;
 };
 
-constexpr const char* kButtonNames[] = {"left", "right", "middle", "x1", "x2", nullptr};
-constexpr const char* kFocusNames[] = {"mouse", "keyboard", nullptr};
 constexpr const char* kRectModes[] = {"fill", "line", nullptr};
 constexpr const char* kBlendModes[] = {"alpha", "additive", nullptr};
 
@@ -333,7 +331,7 @@ int CScriptApi::keyDown(lua_State* state) {
         if (number >= 0 && number < kInputKeyCount)
             key = static_cast<int>(number);
     } else {
-        key = CKeyNames::fromName(luaL_checkstring(state, 1));
+        key = CInputNames::keyFromName(luaL_checkstring(state, 1));
     }
     if (key < 0 || key >= kInputKeyCount)
         return luaL_argerror(state, 1, "no such key");
@@ -349,13 +347,14 @@ int CScriptApi::mouse(lua_State* state) {
 }
 
 int CScriptApi::mouseDown(lua_State* state) {
-    const int button = checkNumberOrName(state, 1, eMouseButton_Count, kButtonNames, "button");
+    const int button = checkNumberOrName(state, 1, eMouseButton_Count, CInputNames::kButtonNames, "button");
     lua_pushboolean(state, game(state).getInputState()->isMouseButtonDown(static_cast<EMouseButton>(button)));
     return 1;
 }
 
 int CScriptApi::focused(lua_State* state) {
-    const int element = checkNumberOrName(state, 1, eFocusElement_Count, kFocusNames, "focus element");
+    const int element =
+        checkNumberOrName(state, 1, eFocusElement_Count, CInputNames::kFocusNames, "focus element");
     lua_pushboolean(state, game(state).getInputState()->isFocused(static_cast<EFocusElement>(element)));
     return 1;
 }

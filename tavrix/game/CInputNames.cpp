@@ -1,4 +1,4 @@
-#include "game/CKeyNames.h"
+#include "game/CInputNames.h"
 
 #include <cstring>
 
@@ -32,7 +32,10 @@ constexpr uint8_t kFirstDigit = 30;
 
 } // namespace
 
-const char* CKeyNames::name(uint8_t key) {
+const char* const CInputNames::kButtonNames[] = {"left", "right", "middle", "x1", "x2", nullptr};
+const char* const CInputNames::kFocusNames[] = {"mouse", "keyboard", nullptr};
+
+const char* CInputNames::keyName(uint8_t key) {
     if (key >= kFirstLetter && key < kFirstLetter + 26)
         return kLetters[key - kFirstLetter];
     if (key >= kFirstDigit && key < kFirstDigit + 10)
@@ -43,11 +46,11 @@ const char* CKeyNames::name(uint8_t key) {
     return "";
 }
 
-int CKeyNames::fromName(const char* name) {
+int CInputNames::keyFromName(const char* name) {
     if (!name || !*name)
         return -1;
     for (int key = 0; key < 256; ++key)
-        if (std::strcmp(CKeyNames::name(static_cast<uint8_t>(key)), name) == 0)
+        if (std::strcmp(keyName(static_cast<uint8_t>(key)), name) == 0)
             return key;
     return -1;
 }

@@ -54,6 +54,7 @@ end
 
 local function collect(coin)
     score = score + 1
+    tavrix.log(string.format("coin at tick %d: score %d", tavrix.ticks(), score))
     tavrix.play(sounds.coin, 0.8, (coin.x / W) * 2 - 1)
     placeCoin(coin)
 end
@@ -115,6 +116,7 @@ end
 function mousedown(button, name)
     local x, y = tavrix.mouse()
     ripples[#ripples + 1] = { x = x, y = y, age = 0 }
+    tavrix.log(string.format("ping at tick %d: %s button at %.1f, %.1f", tavrix.ticks(), name, x, y))
     tavrix.play(sounds.ping, name == "left" and 0.7 or 0.4, (x / W) * 2 - 1)
 end
 

@@ -56,3 +56,9 @@ uint32_t CGLTestContext::readPixel(int x, int yFromTop, int windowHeight) const 
     glReadPixels(x, windowHeight - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     return pixel;
 }
+
+// SDL's D-Bus connection keeps a block to the end of the process; it is not
+// ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

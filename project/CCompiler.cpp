@@ -36,32 +36,58 @@ bool readWholeFile(const Tavrix::CString& path, std::vector<char>& bytes) {
     return static_cast<bool>(in.read(bytes.data(), end));
 }
 
-// The file's bytes, read through SDL. Files beyond what a memory stream can
-// describe are refused.
-bool readWave(const Tavrix::CString& path, std::vector<unsigned char>& bytes) {
-    SDL_RWops* source = SDL_RWFromFile(*path, "rb");
-    if (!source)
-        return false;
+// True when no chunk of the RIFF file declares more bytes than the file has
+// left; the stream is back at its start afterwards.
+bool chunksFitFile(SDL_RWops* source) {
+    constexpr Sint64 kRiffHeaderSize = 12;
+    constexpr Sint64 kChunkHeaderSize = 8;
     const Sint64 size = SDL_RWsize(source);
-    bool read = size >= 0 && size <= std::numeric_limits<int>::max();
-    if (read) {
-        bytes.resize(static_cast<size_t>(size));
-        read = size == 0 || SDL_RWread(source, bytes.data(), 1, bytes.size()) == bytes.size();
+    if (size < 0)
+        return false;
+    Sint64 position = kRiffHeaderSize;
+    while (position + kChunkHeaderSize <= size) {
+        Uint32 length = 0;
+        if (SDL_RWseek(source, position + 4, RW_SEEK_SET) != position + 4 ||
+            SDL_RWread(source, &length, sizeof(length), 1) != 1)
+            return false;
+        length = SDL_SwapLE32(length);
+        if (length > size - position - kChunkHeaderSize)
+            return false;
+        position += kChunkHeaderSize + length + (length & 1u);
     }
-    SDL_RWclose(source);
-    return read;
+    return SDL_RWseek(source, 0, RW_SEEK_SET) == 0;
+}
+
+// The whole file in memory with its overlong chunk lengths cut to the file.
+SDL_RWops* clampedCopy(SDL_RWops* source, std::vector<unsigned char>& bytes) {
+    const Sint64 size = SDL_RWsize(source);
+    if (size < 0 || size > std::numeric_limits<int>::max() || SDL_RWseek(source, 0, RW_SEEK_SET) != 0)
+        return nullptr;
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && SDL_RWread(source, bytes.data(), 1, bytes.size()) != bytes.size())
+        return nullptr;
+    clampWaveChunkLengths(bytes.data(), bytes.size());
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // A WAV file's samples as SDL decodes them, freed on every path.
 class LoadedWave {
 public:
     explicit LoadedWave(const Tavrix::CString& path) {
-        std::vector<unsigned char> file;
-        if (!readWave(path, file))
+        SDL_RWops* file = SDL_RWFromFile(*path, "rb");
+        if (!file)
             return;
-        clampWaveChunkLengths(file.data(), file.size());
-        if (SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())))
-            m_loaded = SDL_LoadWAV_RW(source, 1, &m_spec, &m_data, &m_length) != nullptr;
+        if (chunksFitFile(file)) {
+            load(file);
+            return;
+        }
+        // Only a file whose chunks overrun it is read whole, so that the
+        // reader's allocations stay within the file's size.
+        std::vector<unsigned char> bytes;
+        SDL_RWops* copy = clampedCopy(file, bytes);
+        SDL_RWclose(file);
+        if (copy)
+            load(copy);
     }
     ~LoadedWave() {
         if (m_loaded)
@@ -76,6 +102,11 @@ public:
     Uint32 length() const { return m_length; }
 
 private:
+    // Closes the source in every case.
+    void load(SDL_RWops* source) {
+        m_loaded = SDL_LoadWAV_RW(source, 1, &m_spec, &m_data, &m_length) != nullptr;
+    }
+
     bool m_loaded = false;
     SDL_AudioSpec m_spec{};
     Uint8* m_data = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CFileReader.h"
 #include "CFileWriter.h"
+#include "CLogText.h"
 #include "runtime/ILogger.h"
 
 #include <cctype>
@@ -34,7 +35,7 @@ std::string describeSyntaxError(const std::string& assetName, const std::string&
 
 void logError(ILogger* logger, const std::string& line) {
     if (logger)
-        logger->log(line.c_str(), eLogLevel_Error);
+        logger->log(CLogText::printable(line).c_str(), eLogLevel_Error);
 }
 
 } // namespace

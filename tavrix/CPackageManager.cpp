@@ -1,5 +1,6 @@
 #include "CPackageManager.h"
 
+#include "CLogText.h"
 #include "CPackage.h"
 #include "CPackageFileName.h"
 #include "CPackageReader.h"
@@ -161,7 +162,7 @@ IFileSystem* CPackageManager::fileSystem() const {
 
 void CPackageManager::logError(const std::string& text) const {
     if (ILogger* logger = getLogger())
-        logger->log(text.c_str(), eLogLevel_Error);
+        logger->log(CLogText::printable(text).c_str(), eLogLevel_Error);
 }
 
 void CPackageManager::indexFile(const CString& file) {

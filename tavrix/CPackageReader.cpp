@@ -2,12 +2,22 @@
 
 #include "CAssetFactory.h"
 #include "CBoundedFile.h"
+#include "CLogText.h"
 #include "CPackageFormat.h"
 #include "runtime/CImageAsset.h"
 
 #include <cstring>
 
 namespace Tavrix {
+
+namespace {
+
+// Asset names in messages come from the file.
+std::string shortName(const CString& name) {
+    return CLogText::printable(name.str(), 80);
+}
+
+} // namespace
 
 bool CPackageReader::fail(const std::string& why) {
     if (m_error.empty())
@@ -115,22 +125,22 @@ bool CPackageReader::readAsset(CRuntimeObject& owner, IAsset*& asset) {
         !m_reader.readBytes(id.bytes, sizeof(id.bytes)) || !m_reader.readU32(payloadLength))
         return fail("truncated asset record");
     if (payloadLength > m_reader.remaining())
-        return fail("asset " + name.str() + " is longer than the file");
+        return fail("asset " + shortName(name) + " is longer than the file");
     asset = CAssetFactory::create(type, owner);
     if (!asset)
-        return fail("asset " + name.str() + " has unknown type " + std::to_string(type));
+        return fail("asset " + shortName(name) + " has unknown type " + std::to_string(type));
     auto* image = dynamic_cast<CImageAsset*>(asset);
     if (image && image->getID() == 0) {
         asset->release();
         asset = nullptr;
-        return fail("no image id left for asset " + name.str());
+        return fail("no image id left for asset " + shortName(name));
     }
     asset->setName(name);
     asset->setUniqueID(id);
     if (!readPayload(*asset, payloadLength)) {
         asset->release();
         asset = nullptr;
-        return fail("asset " + name.str() + " has a corrupt payload");
+        return fail("asset " + shortName(name) + " has a corrupt payload");
     }
     asset->setLoaded(true);
     return true;

@@ -290,3 +290,18 @@ TEST_F(PackageTest, MetaDataCountOverTheLimitIsRefusedEvenWhenTheBytesAreThere) 
     ASSERT_EQ(environment.logger.errorCount(), 1u);
     EXPECT_NE(environment.logger.lines[0].text.find("over the limit"), std::string::npos);
 }
+
+TEST_F(PackageTest, ErrorLinesStayOneLineWhateverTheNamesHold) {
+    CPackageBuilder* builder = manager->createPackageBuilder("demo");
+    builder->createAsset<CCodeAsset>("evil\nname\r")->setCodeBuffer("x = 1", 5);
+    ASSERT_TRUE(builder->save());
+    manager->releasePackageBuilder(builder);
+    const auto file = folder.path() / "demo.mpkg";
+    const std::vector<char> whole = readBytes(file);
+    writeBytes(file, whole, whole.size() - 1);
+    EXPECT_EQ(scanAndLoad("demo"), nullptr);
+    ASSERT_EQ(environment.logger.lines.size(), 1u);
+    const std::string& line = environment.logger.lines[0].text;
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("evil?name?"), std::string::npos) << line;
+}

@@ -14,6 +14,9 @@ bool isDirectory(FILE* stream) {
 } // namespace
 
 std::unique_ptr<FileObject> FileObject::open(const Tavrix::CString& path, bool write) {
+    // A path with a NUL inside would name a different, shorter path.
+    if (path.str().find('\0') != std::string::npos)
+        return nullptr;
     std::unique_ptr<FileObject> file(new FileObject());
     file->m_stream = std::fopen(*path, write ? "wb" : "rb");
     if (!file->m_stream)

@@ -23,6 +23,11 @@ Tavrix::CString sourcePath(Tavrix::IMetaData* metadata) {
     return metadata->getValueByKey(Tavrix::CString("file")).toString();
 }
 
+// A path with a NUL inside would open a different, shorter path.
+bool isOpenablePath(const Tavrix::CString& path) {
+    return path.str().find('\0') == std::string::npos;
+}
+
 // Reads a whole file; false when it can't be opened or read in full.
 bool readWholeFile(const Tavrix::CString& path, std::vector<char>& bytes) {
     std::ifstream in(*path, std::ios::binary | std::ios::ate);
@@ -74,7 +79,7 @@ SDL_RWops* clampedCopy(SDL_RWops* source, std::vector<unsigned char>& bytes) {
 class LoadedWave {
 public:
     explicit LoadedWave(const Tavrix::CString& path) {
-        SDL_RWops* file = SDL_RWFromFile(*path, "rb");
+        SDL_RWops* file = isOpenablePath(path) ? SDL_RWFromFile(*path, "rb") : nullptr;
         if (!file)
             return;
         if (chunksFitFile(file)) {
@@ -154,7 +159,8 @@ bool CCompiler::compileCode(Tavrix::CCodeAsset* asset, Tavrix::IMetaData* metada
     if (!asset || !metadata)
         return false;
     std::vector<char> code;
-    if (!readWholeFile(sourcePath(metadata), code))
+    const Tavrix::CString path = sourcePath(metadata);
+    if (!isOpenablePath(path) || !readWholeFile(path, code))
         return false;
     asset->setCodeBuffer(code.data(), static_cast<unsigned int>(code.size()));
     return asset->validate();
@@ -163,8 +169,11 @@ bool CCompiler::compileCode(Tavrix::CCodeAsset* asset, Tavrix::IMetaData* metada
 bool CCompiler::compileImage(Tavrix::CImageAsset* asset, Tavrix::IMetaData* metadata) {
     if (!asset || !metadata)
         return false;
+    const Tavrix::CString path = sourcePath(metadata);
+    if (!isOpenablePath(path))
+        return false;
     BoundImage image;
-    if (!ilLoadImage(*sourcePath(metadata)))
+    if (!ilLoadImage(*path))
         return false;
     ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
     const int width = ilGetInteger(IL_IMAGE_WIDTH);

@@ -71,6 +71,16 @@ TEST_F(FileSystemTest, FailedOpenPrintsNothingAndTheNextOpenAnnouncesItself) {
     EXPECT_EQ(close(nullptr), "");
 }
 
+TEST_F(FileSystemTest, PathWithNulInsideOpensNothing) {
+    writeFile("present.bin", "abc");
+    const std::string withNul = path("present.bin") + std::string("\0.other", 7);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m_fileSystem.open(Tavrix::CString(withNul.data(), withNul.size()), 0), nullptr);
+    EXPECT_EQ(m_fileSystem.open(Tavrix::CString(withNul.data(), withNul.size()), 1), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(fs::file_size(m_root / "present.bin"), 3u);
+}
+
 TEST_F(FileSystemTest, DirectoryIsNoFileToOpen) {
     fs::create_directories(m_root / "folder");
     std::string printed;

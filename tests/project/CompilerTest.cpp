@@ -196,6 +196,20 @@ TEST_F(CompilerTest, ImagesArriveAsEightBitRgba) {
     }
 }
 
+TEST_F(CompilerTest, PathWithNulInsideImportsNothing) {
+    m_folder.write("main.lua", "return 1\n");
+    const std::string withNul = (m_folder / "main.lua") + std::string("\0.png", 5);
+    Tavrix::IMetaData* source = m_runtime.get()->createMetaData();
+    source->setValue(Tavrix::CString("file"),
+                     Tavrix::CVariant(Tavrix::CString(withNul.data(), withNul.size())));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_compiler.compileAsset(makeAsset<Tavrix::CCodeAsset>("main.lua"), source));
+    EXPECT_FALSE(m_compiler.compileAsset(makeAsset<Tavrix::CImageAsset>("main.tex"), source));
+    EXPECT_FALSE(m_compiler.compileAsset(makeAsset<Tavrix::CSoundAsset>("main.snd"), source));
+    testing::internal::GetCapturedStdout();
+    m_runtime.get()->releaseMetaData(source);
+}
+
 TEST_F(CompilerTest, UnreadableImagesFailWithoutALine) {
     for (const char* file : {"corrupt.png", "text.png", "missing.png"}) {
         auto* image = makeAsset<Tavrix::CImageAsset>("image.tex");

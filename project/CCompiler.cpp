@@ -44,12 +44,13 @@ bool readWholeFile(const Tavrix::CString& path, std::vector<char>& bytes) {
 // True when no chunk of the RIFF file declares more bytes than the file has
 // left; the stream is back at its start afterwards.
 bool chunksFitFile(SDL_RWops* source) {
-    constexpr Sint64 kRiffHeaderSize = 12;
     constexpr Sint64 kChunkHeaderSize = 8;
     const Sint64 size = SDL_RWsize(source);
-    if (size < 0)
+    unsigned char start[4] = {};
+    if (size < 0 || SDL_RWseek(source, 0, RW_SEEK_SET) != 0)
         return false;
-    Sint64 position = kRiffHeaderSize;
+    const size_t startSize = SDL_RWread(source, start, 1, sizeof(start));
+    Sint64 position = static_cast<Sint64>(firstWaveChunkOffset(start, startSize));
     while (position + kChunkHeaderSize <= size) {
         Uint32 length = 0;
         if (SDL_RWseek(source, position + 4, RW_SEEK_SET) != position + 4 ||

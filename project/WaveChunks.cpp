@@ -1,10 +1,12 @@
 #include "project/WaveChunks.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr size_t kRiffHeaderSize = 12; // "RIFF", length, "WAVE"
+constexpr size_t kBareHeaderSize = 4;  // "WAVE"
 constexpr size_t kChunkHeaderSize = 8; // id, length
 
 uint32_t readLittle32(const unsigned char* bytes) {
@@ -18,8 +20,14 @@ void writeLittle32(unsigned char* bytes, uint32_t value) {
 
 } // namespace
 
+size_t firstWaveChunkOffset(const unsigned char* start, size_t size) {
+    if (size >= 4 && std::memcmp(start, "WAVE", 4) == 0)
+        return kBareHeaderSize;
+    return kRiffHeaderSize;
+}
+
 void clampWaveChunkLengths(unsigned char* file, size_t size) {
-    size_t position = kRiffHeaderSize;
+    size_t position = firstWaveChunkOffset(file, size);
     while (size >= kChunkHeaderSize && position <= size - kChunkHeaderSize) {
         unsigned char* lengthField = file + position + 4;
         const size_t remaining = size - position - kChunkHeaderSize;

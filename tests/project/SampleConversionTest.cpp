@@ -92,6 +92,11 @@ TEST(WaveChunksTest, LengthsRunningPastTheFileAreCutToWhatRemains) {
         clampWaveChunkLengths(file.data(), file.size());
         EXPECT_EQ(file, c.clamped) << c.what;
     }
+    // A bare "WAVE" opening: chunks start right after it.
+    Bytes bare = {'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0x40, 0x00, 0x88, 0x58, 1, 2};
+    clampWaveChunkLengths(bare.data(), bare.size());
+    EXPECT_EQ(bare, (Bytes{'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2}));
+
     // Shorter than any chunk: nothing to do, nothing read out of bounds.
     Bytes tiny = {'R', 'I', 'F', 'F'};
     clampWaveChunkLengths(tiny.data(), tiny.size());

@@ -39,8 +39,10 @@ function mousedown(button) note("mousedown " .. button) end
 function mouseup(button) note("mouseup " .. button) end
 function focus(element, focused) note("focus " .. element .. " " .. tostring(focused)) end
 function update(time, dt)
+    -- The simulated time counts on across reloads; a game's own tick count doesn't.
+    local tick = math.floor(time * 60 + 0.5)
     if #events > 0 then
-        print("tick " .. tavrix.ticks() .. ": " .. table.concat(events, ", "))
+        print("tick " .. tick .. ": " .. table.concat(events, ", "))
         events = {}
     end
     if tavrix.ticks() == 30 then print("reached tick 30") end

@@ -43,6 +43,11 @@ class DemoReplayTest(ScratchTestCase):
         for key in ["a", "b", "Left", "space"]:
             xdotool("key", "--delay", 30, key)
             time.sleep(0.05)
+        # A live R reloads; played back, the same R reaches the game but never reloads.
+        xdotool("keydown", "r")
+        time.sleep(0.3)
+        xdotool("keyup", "r")
+        time.sleep(0.3)
         xdotool("keydown", "d")
         time.sleep(0.6)  # long enough for auto-repeat
         xdotool("keyup", "d")
@@ -59,6 +64,9 @@ class DemoReplayTest(ScratchTestCase):
         self.assertTrue(any("mousedown 0" in line for line in recorded), recorded)
         self.assertTrue(any("mousedown 1" in line for line in recorded), recorded)  # right button
         self.assertTrue(any("move " in line for line in recorded), recorded)
+        self.assertTrue(any("keyup 21" in line for line in recorded), recorded)  # r, seen by the new game
+        started = [line for line in record.output() if line == "[MESSAGE]: input log started"]
+        self.assertGreaterEqual(len(started), 2)
 
         play = ToolRun(["log", "-play"], self.work)
         play.wait_for_line(lambda line: line.startswith("SAMPLES AVAILABLE: "))
@@ -66,9 +74,16 @@ class DemoReplayTest(ScratchTestCase):
         deadline = time.time() + 90
         while len(input_lines(play.output())) < len(recorded) and time.time() < deadline:
             time.sleep(0.1)
-        # Live input during playback reaches neither the game nor the demo.
-        xdotool("mousemove", "--window", window, 10, 30)
-        xdotool("key", "z")
-        time.sleep(0.2)
+        xdotool("windowfocus", "--sync", window)
+        xdotool("keydown", "z")
+        time.sleep(0.3)
+        xdotool("keyup", "z")
+        deadline = time.time() + 30
+        while "keyup 29" not in " ".join(play.output()) and time.time() < deadline:
+            time.sleep(0.1)
         self.assertEqual(0, play.stop())
-        self.assertEqual(recorded, input_lines(play.output())[:len(recorded)], describe_demo(self.path("demo.dat")))
+        played = play.output()
+        self.assertEqual(recorded, input_lines(played)[:len(recorded)], describe_demo(self.path("demo.dat")))
+        self.assertEqual(1, played.count("[MESSAGE]: input log started"))
+        # After the last record, live input reaches the game again.
+        self.assertIn("keydown 29", " ".join(input_lines(played)[len(recorded):]))

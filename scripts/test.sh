@@ -13,7 +13,7 @@ JOBS=$(nproc)
 XVFB=(xvfb-run -a -s "-screen 0 1280x800x24")
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 echo "== Release build and tests"
 scripts/build.sh
@@ -26,6 +26,8 @@ if [ "${TAVRIX_SANITIZERS:-1}" != 0 ]; then
 
   echo "== ThreadSanitizer: reloads and play/stop racing the audio thread"
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_TSAN=ON -DTAVRIX_BENCH=OFF
-  cmake --build build-tsan -j"$JOBS" --target reload_stress_test
+  cmake --build build-tsan -j"$JOBS" --target reload_stress_test game_tests hostio_audio_test
   build-tsan/reload_stress_test
+  build-tsan/game_tests --gtest_filter='SoundMixerTest.PlayAndStopRaceWithMix'
+  SDL_AUDIODRIVER=disk build-tsan/hostio_audio_test --gtest_filter='DiskAudioDevice.*'
 fi

@@ -179,9 +179,17 @@ private:
     std::unique_ptr<CProject> m_project;
 };
 
+// Made on first use and destroyed by main before exit: the runtime's own
+// statics must still be alive when it is destroyed.
+std::unique_ptr<Workspace>& workspaceHolder() {
+    static std::unique_ptr<Workspace> holder;
+    return holder;
+}
+
 Workspace& workspace() {
-    static Workspace instance;
-    return instance;
+    if (!workspaceHolder())
+        workspaceHolder() = std::make_unique<Workspace>();
+    return *workspaceHolder();
 }
 
 void BM_CompileProject(benchmark::State& state) {
@@ -365,6 +373,7 @@ int main(int argc, char** argv) {
     reporter.SetOutputStream(&report);
     reporter.SetErrorStream(&report);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    workspaceHolder().reset();
     benchmark::Shutdown();
     return 0;
 }

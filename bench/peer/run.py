@@ -211,7 +211,8 @@ def measure_sprites(kind, count, options, display, server_pid):
                            "cpu_per_frame_ms": per_frame(cpu), "main_thread_cpu_per_frame_ms": per_frame(main_cpu),
                            "other_threads_cpu_per_frame_ms": per_frame(cpu - main_cpu),
                            "xserver_cpu_per_frame_ms": per_frame(server_cpu),
-                           "cpu_share": cpu / (t1 - t0), "tick_rate": (k1 - k0) / (t1 - t0)})
+                           "cpu_share": cpu / (t1 - t0), "tick_rate": (k1 - k0) / (t1 - t0),
+                           "ticks_per_frame": (k1 - k0) / frames if frames else float("nan")})
         return result
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -315,6 +316,7 @@ SPRITE_METRICS = [("cpu_per_frame_ms", "CPU per frame (ms)"),
                   ("other_threads_cpu_per_frame_ms", "- of it other threads, mostly llvmpipe (ms)"),
                   ("xserver_cpu_per_frame_ms", "Xvfb's CPU per frame, not counted above (ms)"),
                   ("fps", "frames per second"),
+                  ("ticks_per_frame", "ticks run per frame"),
                   ("startup_s", "start to first frame (s)"), ("peak_mb", "peak memory (MB)"),
                   ("cpu_share", "CPU s per wall s")]
 

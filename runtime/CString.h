@@ -35,7 +35,10 @@ public:
 
     CString operator+(const char* right) const { return CString(m_text + (right ? right : "")); }
     CString operator+(const CString& right) const { return CString(m_text + right.m_text); }
-    CString& operator+=(const CString& right) { m_text += right.m_text; return *this; }
+    CString& operator+=(const CString& right) {
+        m_text += right.m_text;
+        return *this;
+    }
 
     bool operator==(const CString& other) const { return m_text == other.m_text; }
     bool operator!=(const CString& other) const { return m_text != other.m_text; }

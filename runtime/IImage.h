@@ -13,13 +13,13 @@ enum EImagePixelFormat : int32_t {
 // A decoded image held in CPU memory.
 class IImage {
 public:
-    virtual int getWidth() const = 0;                      // slot 0
-    virtual int getHeight() const = 0;                     // slot 1
-    virtual int getBytesPerPixel() const = 0;              // slot 2
-    virtual EImagePixelFormat getPixelFormat() const = 0;  // slot 3
-    virtual const unsigned char* getPixels() const = 0;    // slot 4
-    virtual uint32_t getID() const = 0;                    // slot 5: unique among live images, below 65536
-    virtual ~IImage() = default;                           // slot 6
+    virtual int getWidth() const = 0;                     // slot 0
+    virtual int getHeight() const = 0;                    // slot 1
+    virtual int getBytesPerPixel() const = 0;             // slot 2
+    virtual EImagePixelFormat getPixelFormat() const = 0; // slot 3
+    virtual const unsigned char* getPixels() const = 0;   // slot 4
+    virtual uint32_t getID() const = 0;                   // slot 5: unique among live images, below 65536
+    virtual ~IImage() = default;                          // slot 6
 };
 
 } // namespace Tavrix

@@ -65,17 +65,23 @@ std::string squareWaveWav() {
     const uint32_t frames = 22050;
     const uint32_t dataSize = frames * 2;
     std::string wav = "RIFF";
-    auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav += char(v >> (8 * i)); };
-    auto put16 = [&wav](uint16_t v) { wav += char(v); wav += char(v >> 8); };
+    auto put32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav += char(v >> (8 * i));
+    };
+    auto put16 = [&wav](uint16_t v) {
+        wav += char(v);
+        wav += char(v >> 8);
+    };
     put32(36 + dataSize);
     wav += "WAVEfmt ";
     put32(16);
-    put16(1);      // PCM
-    put16(1);      // mono
-    put32(22050);  // rate
-    put32(44100);  // bytes per second
-    put16(2);      // block align
-    put16(16);     // bits
+    put16(1);     // PCM
+    put16(1);     // mono
+    put32(22050); // rate
+    put32(44100); // bytes per second
+    put16(2);     // block align
+    put16(16);    // bits
     wav += "data";
     put32(dataSize);
     for (uint32_t i = 0; i < frames; ++i)

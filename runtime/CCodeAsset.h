@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/CAsset.h"
+#include "runtime/CDefaultInitAllocator.h"
 #include "runtime/TavrixExport.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     EAssetType getType() const override { return eAssetType_Code; }
 
 private:
-    std::vector<char> m_code;
+    CPayloadVector<char> m_code;
 };
 
 } // namespace Tavrix

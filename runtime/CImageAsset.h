@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/CAsset.h"
+#include "runtime/CDefaultInitAllocator.h"
 #include "runtime/IImage.h"
 #include "runtime/TavrixExport.h"
 
@@ -39,7 +40,7 @@ private:
     int m_bytesPerPixel = 0;
     int m_width = 0;
     int m_height = 0;
-    std::vector<unsigned char> m_pixels;
+    CPayloadVector<unsigned char> m_pixels;
     uint32_t m_imageId = 0;
 };
 

@@ -25,9 +25,11 @@ public:
 
     const CString& getName() const { return m_name; }
 
-    // Reads the saved package of this name, if there is one, into the builder
-    // (metadata and assets). False when there is none or it is unreadable;
-    // the builder then starts empty.
+    // Looks up whether the last scan found a saved package of this name whose
+    // header reads (nothing more is read), so that save() replaces it; true
+    // when one was found. The builder's metadata and assets are left as they
+    // are: nothing of an earlier save comes back into a new package. A
+    // broken file of this name gets an error line.
     bool load();
     // Writes the package; replaces a saved package of the same name.
     bool save();

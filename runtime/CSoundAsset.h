@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/CAsset.h"
+#include "runtime/CDefaultInitAllocator.h"
 #include "runtime/CSampleInfo.h"
 #include "runtime/TavrixExport.h"
 
@@ -30,7 +31,7 @@ public:
 
 private:
     CSampleInfo m_info;
-    std::vector<unsigned char> m_data;
+    CPayloadVector<unsigned char> m_data;
 };
 
 } // namespace Tavrix

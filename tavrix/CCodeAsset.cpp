@@ -65,7 +65,7 @@ bool CCodeAsset::validate() {
 
 bool CCodeAsset::load(IFileObject* file) {
     CFileReader reader(file);
-    std::vector<char> code(static_cast<size_t>(reader.remaining()));
+    CPayloadVector<char> code(static_cast<size_t>(reader.remaining()));
     if (!reader.readBytes(code.data(), code.size()))
         return false;
     m_code = std::move(code);

@@ -68,7 +68,8 @@ bool CImageAsset::load(IFileObject* file) {
     if (!isKnownFormat(format) || bytesPerPixel > 255 ||
         !pixelByteCount(bytesPerPixel, width, height, size) || size != reader.remaining())
         return false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(size));
+    // size was checked against the bytes in the payload: no huge allocation.
+    CPayloadVector<unsigned char> pixels(static_cast<size_t>(size));
     if (!reader.readBytes(pixels.data(), size))
         return false;
     m_pixels = std::move(pixels);

@@ -8,8 +8,10 @@ constexpr uint32_t kLastImageId = 65535;
 
 CImageIdPool& CImageIdPool::instance() {
     // Ids must be unique across every runtime in the process, so one pool.
-    static CImageIdPool pool;
-    return pool;
+    // Never destroyed: a runtime destroyed from another static's destructor
+    // still gives its image ids back to it.
+    static CImageIdPool* const pool = new CImageIdPool();
+    return *pool;
 }
 
 uint32_t CImageIdPool::acquire() {

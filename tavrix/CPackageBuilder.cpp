@@ -15,9 +15,9 @@ CPackageBuilder::~CPackageBuilder() {
 }
 
 bool CPackageBuilder::load() {
-    releaseAssets();
-    m_metaData->clear();
-    return m_manager->readPackage(m_name, *m_metaData, *this, m_assets);
+    // Only the header is read: an earlier save's metadata and assets never
+    // reach the builder, so save() writes exactly what the builder was given.
+    return m_manager->hasReadablePackage(m_name);
 }
 
 bool CPackageBuilder::save() {
@@ -27,8 +27,8 @@ bool CPackageBuilder::save() {
 void CPackageBuilder::addAsset(IAsset* asset) {
     if (!asset || std::find(m_assets.begin(), m_assets.end(), asset) != m_assets.end())
         return;
-    // A rebuilt asset replaces the loaded one of the same name; otherwise every
-    // load + rebuild would add another copy of each asset.
+    // A package finds assets by name: a second asset of a name replaces the
+    // first rather than hiding behind it.
     if (asset->isNamedAsset()) {
         auto same = std::find_if(m_assets.begin(), m_assets.end(),
                                  [&](IAsset* existing) { return existing->getName() == asset->getName(); });

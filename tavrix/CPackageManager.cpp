@@ -126,6 +126,20 @@ bool CPackageManager::readPackage(const CString& name, CMetaData& metaData, CRun
     return true;
 }
 
+bool CPackageManager::hasReadablePackage(const CString& name) {
+    const CString file = findFile(name);
+    if (file.empty())
+        return false;
+    CString storedName;
+    if (!readStoredName(file, storedName))
+        return false;
+    if (storedName != name) {
+        logError("Corrupt package file " + file.str() + ": it no longer holds package " + name.str());
+        return false;
+    }
+    return true;
+}
+
 bool CPackageManager::savePackage(const CString& name, const IMetaData& metaData,
                                   const std::vector<IAsset*>& assets) {
     IFileSystem* files = fileSystem();

@@ -38,6 +38,9 @@ public:
     bool readPackage(const CString& name, CMetaData& metaData, CRuntimeObject& owner,
                      std::vector<IAsset*>& assets);
     bool savePackage(const CString& name, const IMetaData& metaData, const std::vector<IAsset*>& assets);
+    // True when the last scan found a file holding this name whose header
+    // reads; a broken one gets an error line.
+    bool hasReadablePackage(const CString& name);
 
 private:
     struct KnownPackage {

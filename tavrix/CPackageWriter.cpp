@@ -1,7 +1,7 @@
 #include "CPackageWriter.h"
 
+#include "CCountingFile.h"
 #include "CFileWriter.h"
-#include "CMemoryFile.h"
 #include "CPackageFormat.h"
 
 #include <limits>
@@ -56,13 +56,14 @@ bool CPackageWriter::write(IFileObject* file, const CString& name, const IMetaDa
     writer.writeU32(static_cast<uint32_t>(assets.size()));
     uint64_t total = 0;
     for (IAsset* asset : assets) {
-        // The payload goes to memory first so its length can precede it.
-        CMemoryFile payload;
-        if (!asset->save(&payload)) {
+        // A dry run gives the payload length, which precedes the payload.
+        CCountingFile sizer;
+        if (!asset->save(&sizer)) {
             error = "asset " + asset->getName().str() + " could not be written";
             return false;
         }
-        total += payload.data().size() + asset->getName().length() + CPackageFormat::kMinAssetBytes;
+        const uint64_t length = sizer.written();
+        total += length + asset->getName().length() + CPackageFormat::kMinAssetBytes;
         if (total > kMaxFileSize) {
             error = "the package is larger than 2 GiB";
             return false;
@@ -70,8 +71,18 @@ bool CPackageWriter::write(IFileObject* file, const CString& name, const IMetaDa
         writer.writeI32(asset->getType());
         writer.writeString(asset->getName());
         writer.writeBytes(asset->getUniqueID().bytes, sizeof(asset->getUniqueID().bytes));
-        writer.writeU32(static_cast<uint32_t>(payload.data().size()));
-        writer.writeBytes(payload.data().data(), payload.data().size());
+        writer.writeU32(static_cast<uint32_t>(length));
+        if (!writer.ok())
+            break;
+        CCountingFile payload(file);
+        if (!asset->save(&payload)) {
+            error = "asset " + asset->getName().str() + " could not be written";
+            return false;
+        }
+        if (payload.written() != length) {
+            error = "asset " + asset->getName().str() + " changed while it was written";
+            return false;
+        }
     }
     if (!writer.ok())
         error = "write failed";

@@ -35,7 +35,7 @@ bool CSoundAsset::load(IFileObject* file) {
     if (!reader.readU32(info.frameCount) || !reader.readI32(info.channels) ||
         !reader.readI32(info.sampleRate) || !reader.readI32(info.bitsPerSample))
         return false;
-    std::vector<unsigned char> data(static_cast<size_t>(reader.remaining()));
+    CPayloadVector<unsigned char> data(static_cast<size_t>(reader.remaining()));
     if (!reader.readBytes(data.data(), data.size()))
         return false;
     m_info = info;

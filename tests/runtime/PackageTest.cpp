@@ -1,6 +1,7 @@
 #include "PackageFixture.h"
 
 #include <cstring>
+#include <initializer_list>
 
 using namespace Tavrix;
 
@@ -206,29 +207,54 @@ TEST_F(PackageTest, CorruptCountsAndLengthsAreRejected) {
     }
 }
 
-TEST_F(PackageTest, BuilderLoadsTheSavedPackageAndRebuiltAssetsReplaceTheirOldCopies) {
+TEST_F(PackageTest, BuilderLoadFindsTheSavedPackageButBringsNothingOfItBack) {
     ASSERT_TRUE(saveSample("demo"));
     manager->scanPackages();
     CPackageBuilder* builder = manager->createPackageBuilder("demo");
     ASSERT_TRUE(builder->load());
-    EXPECT_EQ(builder->getMetaData()->getCount(), 4u);
-    ASSERT_EQ(builder->getAssetCount(), 3u);
-    const CGUID oldId = builder->getAsset(0)->getUniqueID();
+    EXPECT_EQ(builder->getMetaData()->getCount(), 0u);
+    EXPECT_EQ(builder->getAssetCount(), 0u);
 
-    auto* code = builder->createAsset<CCodeAsset>("main.lua");
+    builder->createAsset<CCodeAsset>("main.lua")->setCodeBuffer("x = 1", 5);
+    auto* code = builder->createAsset<CCodeAsset>("main.lua"); // replaces the first
     code->setCodeBuffer("y = 2", 5);
-    EXPECT_EQ(builder->getAssetCount(), 3u);
+    EXPECT_EQ(builder->getAssetCount(), 1u);
     builder->removeAsset(builder->createAsset<CSoundAsset>("hit.snd")); // a failed import
-    EXPECT_EQ(builder->getAssetCount(), 2u);
+    EXPECT_EQ(builder->getAssetCount(), 1u);
     ASSERT_TRUE(builder->save());
     manager->releasePackageBuilder(builder);
 
     IPackage* package = scanAndLoad("demo");
     ASSERT_NE(package, nullptr);
-    EXPECT_EQ(package->getAssetCount(), 2u);
-    ASSERT_NE(package->findAsset("main.lua"), nullptr);
-    EXPECT_NE(package->findAsset("main.lua")->getUniqueID(), oldId);
+    EXPECT_EQ(package->getMetaData()->getCount(), 0u);
+    ASSERT_EQ(package->getAssetCount(), 1u);
+    auto* loaded = assetOf<CCodeAsset>(package, "main.lua");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(std::string(loaded->getCode(), loaded->getCodeSize()), "y = 2");
+    EXPECT_EQ(package->findAsset("player.tex"), nullptr);
     EXPECT_EQ(package->findAsset("hit.snd"), nullptr);
+}
+
+TEST_F(PackageTest, RebuildWithoutAMetaDataKeyDropsItFromThePackage) {
+    auto build = [&](std::initializer_list<const char*> keys) {
+        manager->scanPackages();
+        CPackageBuilder* builder = manager->createPackageBuilder("demo");
+        builder->load();
+        long long value = 0;
+        for (const char* key : keys)
+            builder->getMetaData()->setValue(key, CVariant(++value));
+        const bool saved = builder->save();
+        manager->releasePackageBuilder(builder);
+        return saved;
+    };
+    ASSERT_TRUE(build({"a", "b"}));
+    ASSERT_TRUE(build({"a"}));
+    IPackage* package = scanAndLoad("demo");
+    ASSERT_NE(package, nullptr);
+    IMetaData* meta = package->getMetaData();
+    ASSERT_EQ(meta->getCount(), 1u);
+    EXPECT_STREQ(*meta->getKey(0), "a");
+    EXPECT_EQ(meta->getValueByKey("b").type(), eVariantType_None);
 }
 
 TEST_F(PackageTest, BuilderLoadOfAnUnknownNameStartsEmpty) {

@@ -3,7 +3,9 @@
 #include "CFileReader.h"
 #include "CFileWriter.h"
 #include "CImageIdPool.h"
+#include "CPageWarmer.h"
 
+#include <cstring>
 #include <limits>
 
 namespace Tavrix {
@@ -41,7 +43,12 @@ bool CImageAsset::setImagePixels(EImagePixelFormat format, unsigned char bytesPe
         return false;
     if (size > 0 && !pixels)
         return false;
-    m_pixels.assign(pixels, pixels + size);
+    // A fresh buffer: `pixels` may point into the current one.
+    CPayloadVector<unsigned char> copy(static_cast<size_t>(size));
+    CPageWarmer::warm(copy.data(), copy.size());
+    if (size > 0)
+        std::memcpy(copy.data(), pixels, copy.size());
+    m_pixels = std::move(copy);
     m_format = format;
     m_bytesPerPixel = bytesPerPixel;
     m_width = width;
@@ -70,6 +77,7 @@ bool CImageAsset::load(IFileObject* file) {
         return false;
     // size was checked against the bytes in the payload: no huge allocation.
     CPayloadVector<unsigned char> pixels(static_cast<size_t>(size));
+    CPageWarmer::warm(pixels.data(), pixels.size());
     if (!reader.readBytes(pixels.data(), size))
         return false;
     m_pixels = std::move(pixels);

@@ -2,6 +2,9 @@
 
 #include "CFileReader.h"
 #include "CFileWriter.h"
+#include "CPageWarmer.h"
+
+#include <cstring>
 
 namespace Tavrix {
 
@@ -22,7 +25,12 @@ uint64_t expectedDataSize(const CSampleInfo& info) {
 void CSoundAsset::setWaveData(const unsigned char* data, unsigned int size) {
     if (!data)
         size = 0;
-    m_data.assign(data, data + size);
+    // A fresh buffer: `data` may point into the current one.
+    CPayloadVector<unsigned char> copy(size);
+    CPageWarmer::warm(copy.data(), copy.size());
+    if (size > 0)
+        std::memcpy(copy.data(), data, size);
+    m_data = std::move(copy);
 }
 
 bool CSoundAsset::validate() {
@@ -36,6 +44,7 @@ bool CSoundAsset::load(IFileObject* file) {
         !reader.readI32(info.sampleRate) || !reader.readI32(info.bitsPerSample))
         return false;
     CPayloadVector<unsigned char> data(static_cast<size_t>(reader.remaining()));
+    CPageWarmer::warm(data.data(), data.size());
     if (!reader.readBytes(data.data(), data.size()))
         return false;
     m_info = info;

@@ -266,6 +266,49 @@ TEST_F(PackageTest, BuilderLoadOfAnUnknownNameStartsEmpty) {
     EXPECT_EQ(environment.logger.errorCount(), 0u);
 }
 
+// Assets whose payload cannot be streamed as measured.
+class FailingSaveAsset : public CCodeAsset {
+public:
+    using CCodeAsset::CCodeAsset;
+    bool save(IFileObject*) override { return false; }
+};
+
+class GrowingSaveAsset : public CCodeAsset {
+public:
+    using CCodeAsset::CCodeAsset;
+    bool save(IFileObject* file) override {
+        const std::string bytes(++m_saves, 'x');
+        return file->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+
+private:
+    int m_saves = 0;
+};
+
+TEST_F(PackageTest, SaveFailsWithOneErrorLineWhenAnAssetPayloadCannotBeWritten) {
+    struct Case {
+        const char* what;
+        IAsset* (*add)(CPackageBuilder*);
+        const char* message;
+    } cases[] = {
+        {"save fails", [](CPackageBuilder* b) -> IAsset* { return b->createAsset<FailingSaveAsset>("a"); },
+         "could not be written"},
+        {"length differs from the measured one",
+         [](CPackageBuilder* b) -> IAsset* { return b->createAsset<GrowingSaveAsset>("a"); },
+         "changed while it was written"},
+    };
+    for (const Case& c : cases) {
+        environment.logger.lines.clear();
+        CPackageBuilder* builder = manager->createPackageBuilder("demo");
+        c.add(builder);
+        EXPECT_FALSE(builder->save()) << c.what;
+        manager->releasePackageBuilder(builder);
+        ASSERT_EQ(environment.logger.errorCount(), 1u) << c.what;
+        EXPECT_NE(environment.logger.lines[0].text.find(c.message), std::string::npos)
+            << environment.logger.lines[0].text;
+    }
+}
+
 TEST_F(PackageTest, ScanSkipsFilesOfOtherEndingsAndReportsForeignPackageFiles) {
     ASSERT_TRUE(saveSample("demo"));
     writeBytes(folder.path() / "notes.txt", std::vector<char>(10, 'a'), 10);

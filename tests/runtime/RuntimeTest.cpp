@@ -14,6 +14,29 @@ protected:
     }
 };
 
+// A runtime an application destroys from its own static destructor. Made
+// before any image exists, so it is destroyed after every static the runtime
+// made later: the image ids its images give back must still have a home.
+class RuntimeDestroyedAtExit {
+public:
+    ~RuntimeDestroyedAtExit() {
+        if (runtime)
+            destroy(runtime);
+    }
+    IRuntime* runtime = nullptr;
+};
+RuntimeDestroyedAtExit runtimeDestroyedAtExit;
+
+TEST(RuntimeExitTest, ARuntimeHoldingImagesCanBeDestroyedFromAStaticDestructor) {
+    ASSERT_TRUE(create(&runtimeDestroyedAtExit.runtime));
+    CPackageBuilder* builder =
+        runtimeDestroyedAtExit.runtime->getPackageManager()->createPackageBuilder("kept until exit");
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(builder->createAsset<CImageAsset>("image.tex")
+                    ->setImagePixels(eImagePixelFormat_RGBA8, 4, 1, 1, pixel));
+    // The fault, if any, shows at exit (a use after free under ASan).
+}
+
 TEST(RuntimeInitTest, RefusesANullEnvironment) {
     IRuntime* runtime = nullptr;
     ASSERT_TRUE(create(&runtime));

@@ -32,7 +32,8 @@ variant no-msaa --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1
 variant no-msaa-depth --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1 --ours-env PEER_PROBE_NO_DEPTH=1
 variant no-msaa-depth-overlay --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1 \
     --ours-env PEER_PROBE_NO_DEPTH=1 --ours-env PEER_EXP_NO_OVERLAY=1
-# The JIT only runs code while no count hook is set, so both go together.
+# PEER_EXP_JIT opens LuaJIT's jit library (which switches the compiler on)
+# and leaves out the engine-off call; the instruction hook stays.
 variant no-msaa-depth-overlay-jit --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1 \
-    --ours-env PEER_PROBE_NO_DEPTH=1 --ours-env PEER_EXP_NO_OVERLAY=1 --ours-env PEER_EXP_JIT=1 \
-    --ours-env PEER_EXP_NO_HOOK=1
+    --ours-env PEER_PROBE_NO_DEPTH=1 --ours-env PEER_EXP_NO_OVERLAY=1 --ours-env PEER_EXP_JIT=1
+variant jit-only --ours-env PEER_EXP_JIT=1

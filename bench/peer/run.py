@@ -10,9 +10,10 @@ SIGTERM. What is measured, from the outside:
   frame follows the call);
 - frames per second and CPU time per frame: the scenes print
   "MARK <frames> <ticks>" every 30 ticks; when a mark arrives, the
-  process's CPU time (utime + stime of all its threads, /proc/<pid>/stat)
-  is read. Over the marks after a warm-up, fps = frames / seconds and
-  CPU per frame = CPU seconds / frames;
+  process's CPU time (utime + stime of all its threads, /proc/<pid>/stat),
+  its main thread's and the X server's are read. Over the marks of the
+  `--seconds` that follow a warm-up after the first frame,
+  fps = frames / seconds and CPU per frame = CPU seconds / frames;
 - peak memory: VmHWM from /proc/<pid>/status just before SIGTERM;
 - reload: the demo game; from just before `xdotool key r` is spawned to
   the arrival of the next first-render line (ours: R reloads the game;
@@ -196,7 +197,7 @@ def measure_sprites(kind, count, options, display, server_pid):
         run = start_sprites(kind, count, work, options, display, server_pid)
         try:
             first = run.wait_for("FIRST_RENDER", 1)
-            time.sleep(max(0.0, run.started + options.seconds - time.monotonic()))
+            time.sleep(max(0.0, first + WARM_UP_SECONDS + options.seconds - time.monotonic()))
         finally:
             peak, code = run.stop()
         marks = [m for m in run.marks if m[0] >= first + WARM_UP_SECONDS]
@@ -352,7 +353,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tool", default=os.path.join(SOURCE_DIR, "build-peer", "tool"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--seconds", type=float, default=8.0, help="measured seconds after the warm-up")
     parser.add_argument("--counts", default="1000,10000,50000")
     parser.add_argument("--reloads", type=int, default=5)
     parser.add_argument("--reload-runs", type=int, default=2)

@@ -363,7 +363,13 @@ def main():
     parser.add_argument("--skip-sprites", action="store_true")
     parser.add_argument("--skip-reload", action="store_true")
     parser.add_argument("--json", help="write every single result here")
+    parser.add_argument("--report", metavar="FILE", help="only print the tables of a --json file")
     options = parser.parse_args()
+    if options.report:
+        with open(options.report) as handle:
+            saved = json.load(handle)
+        report(saved["sprites"], saved["reloads"], sys.stdout)
+        return
     options.tool = os.path.abspath(options.tool)
     options.ours_env = dict(item.split("=", 1) for item in options.ours_env)
 

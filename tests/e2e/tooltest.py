@@ -18,6 +18,10 @@ def tool_env(extra=None):
     env.setdefault("SDL_AUDIODRIVER", "disk")
     env.setdefault("SDL_DISKAUDIOFILE", os.devnull)
     env.setdefault("SDL_DISKAUDIODELAY", "11")
+    # Under AddressSanitizer the GL driver and X libraries leave allocations at
+    # exit whose stacks can't be unwound (or suppressed by library); the unit
+    # tests check our own code for leaks, these runs check everything else.
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
     if extra:
         env.update(extra)
     return env

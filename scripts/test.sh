@@ -15,14 +15,21 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
+# The end-to-end tests drive the tool's window with the keyboard: they run on
+# their own, so that no other test's window takes the keyboard focus.
+run_tests() {
+  "${XVFB[@]}" ctest --test-dir "$1" --output-on-failure -j"$JOBS" --timeout "$2" -E '^e2e_'
+  "${XVFB[@]}" ctest --test-dir "$1" --output-on-failure --timeout "$2" -R '^e2e_'
+}
+
 echo "== Release build and tests"
 scripts/build.sh
-"${XVFB[@]}" ctest --test-dir build --output-on-failure -j"$JOBS" --timeout 900
+run_tests build 900
 
 if [ "${TAVRIX_SANITIZERS:-1}" != 0 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
   BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo scripts/build.sh -DTAVRIX_SANITIZE=ON -DTAVRIX_BENCH=OFF
-  "${XVFB[@]}" ctest --test-dir build-asan --output-on-failure -j"$JOBS" --timeout 1200
+  run_tests build-asan 1200
 
   echo "== ThreadSanitizer: reloads and play/stop racing the audio thread"
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_TSAN=ON -DTAVRIX_BENCH=OFF

@@ -40,6 +40,7 @@ class DemoReplayTest(ScratchTestCase):
             time.sleep(0.5)
             xdotool("mouseup", button)
             time.sleep(0.5)
+        xdotool("windowfocus", "--sync", window)
         for key in ["a", "b", "Left", "space"]:
             xdotool("key", "--delay", 30, key)
             time.sleep(0.05)

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <cstdio>
+#include "env/ConsoleLine.h"
 
-// The host's own console lines: whole, on standard output, flushed at once.
+#include <string>
+
+// The host's own console lines, made of parts and written whole through the
+// one console writer.
 template <class... Parts> void printLine(const Parts&... parts) {
-    (std::fputs(parts, stdout), ...);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::string line;
+    (line.append(parts), ...);
+    writeConsoleLine(line);
 }

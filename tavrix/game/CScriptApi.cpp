@@ -49,6 +49,20 @@ int checkNumberOrName(lua_State* state, int index, int count, const char* const*
     return luaL_checkoption(state, index, nullptr, names);
 }
 
+// Where and how a sprite is drawn: x, y [, rotation [, sx [, sy [, ox [, oy]]]]]
+// from argument `first` on.
+CSpritePlacement checkPlacement(lua_State* state, int first) {
+    CSpritePlacement placement;
+    placement.x = checkFloat(state, first);
+    placement.y = checkFloat(state, first + 1);
+    placement.rotation = optFloat(state, first + 2, 0.0f);
+    placement.scaleX = optFloat(state, first + 3, 1.0f);
+    placement.scaleY = optFloat(state, first + 4, placement.scaleX);
+    placement.originX = optFloat(state, first + 5, 0.0f);
+    placement.originY = optFloat(state, first + 6, 0.0f);
+    return placement;
+}
+
 void pushHandle(lua_State* state, int slot, const char* type) {
     Handle* handle = static_cast<Handle*>(lua_newuserdata(state, sizeof(Handle)));
     handle->slot = slot;
@@ -184,15 +198,7 @@ int CScriptApi::draw(lua_State* state) {
     source.width = source.imageWidth;
     source.height = source.imageHeight;
     source.textureId = owner.getResources().useTexture(slot, owner.getRenderTarget());
-    CSpritePlacement placement;
-    placement.x = checkFloat(state, 2);
-    placement.y = checkFloat(state, 3);
-    placement.rotation = optFloat(state, 4, 0.0f);
-    placement.scaleX = optFloat(state, 5, 1.0f);
-    placement.scaleY = optFloat(state, 6, placement.scaleX);
-    placement.originX = optFloat(state, 7, 0.0f);
-    placement.originY = optFloat(state, 8, 0.0f);
-    owner.getCanvas().drawSprite(source, placement);
+    owner.getCanvas().drawSprite(source, checkPlacement(state, 2));
     return 0;
 }
 
@@ -209,15 +215,7 @@ int CScriptApi::drawPart(lua_State* state) {
     source.width = checkFloat(state, 4);
     source.height = checkFloat(state, 5);
     source.textureId = owner.getResources().useTexture(slot, owner.getRenderTarget());
-    CSpritePlacement placement;
-    placement.x = checkFloat(state, 6);
-    placement.y = checkFloat(state, 7);
-    placement.rotation = optFloat(state, 8, 0.0f);
-    placement.scaleX = optFloat(state, 9, 1.0f);
-    placement.scaleY = optFloat(state, 10, placement.scaleX);
-    placement.originX = optFloat(state, 11, 0.0f);
-    placement.originY = optFloat(state, 12, 0.0f);
-    owner.getCanvas().drawSprite(source, placement);
+    owner.getCanvas().drawSprite(source, checkPlacement(state, 6));
     return 0;
 }
 

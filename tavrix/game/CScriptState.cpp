@@ -1,5 +1,6 @@
 #include "game/CScriptState.h"
 
+#include "game/CLoopGuard.h"
 #include "runtime/CCodeAsset.h"
 
 #include <cmath>
@@ -15,11 +16,18 @@ namespace {
 const char kSelfKey = 0;
 const char kLoadedKey = 0;
 const char kLoadingMarker = 0;
+const char kStepKey = 0;
 
 // Globals of the base library a package script must not reach: file
 // loaders, the module system, bytecode and finalisers on fresh userdata.
 constexpr const char* kRemovedGlobals[] = {"dofile", "loadfile", "load",    "loadstring", "require",
-                                           "module", "newproxy", "package", "gcinfo"};
+                                           "module", "newproxy", "package", "gcinfo",     "jit"};
+
+// The step every guarded chunk calls on each loop pass, function entry and
+// goto. It counts down from the budget, which each protected call resets.
+constexpr const char kStepSource[] = "local stop = ...\n"
+                                     "local left = 0\n"
+                                     "return function() left = left - 1 if left < 0 then stop() end end\n";
 
 bool hasPosition(const char* message) {
     // "<chunk>:<line>: ..." as Lua writes it.
@@ -38,7 +46,9 @@ void openLibraries(lua_State* state) {
                                   {LUA_STRLIBNAME, luaopen_string},
                                   {LUA_TABLIBNAME, luaopen_table},
                                   {LUA_MATHLIBNAME, luaopen_math},
-                                  {LUA_BITLIBNAME, luaopen_bit}};
+                                  {LUA_BITLIBNAME, luaopen_bit},
+                                  // Switches the compiler on; the `jit` table itself is removed.
+                                  {LUA_JITLIBNAME, luaopen_jit}};
     for (const luaL_Reg& library : libraries) {
         lua_pushcfunction(state, library.func);
         lua_pushstring(state, library.name);
@@ -50,6 +60,22 @@ void setFunction(lua_State* state, int table, const char* name, lua_CFunction fu
     lua_pushlightuserdata(state, upvalue);
     lua_pushcclosure(state, function, 1);
     lua_setfield(state, table, name);
+}
+
+// Loads source text (never bytecode) as a function whose loops and calls
+// step the budget. Returns LuaJIT's status; on success the function is on
+// the stack, else the message.
+int loadGuarded(lua_State* state, const char* text, size_t size, const char* chunkName) {
+    // Bytecode is refused by the loader itself, with its own message.
+    if (size > 0 && text[0] == LUA_SIGNATURE[0])
+        return luaL_loadbufferx(state, text, size, chunkName, "t");
+    const std::string guarded = CLoopGuard::guard(text, size);
+    const int status = luaL_loadbufferx(state, guarded.data(), guarded.size(), chunkName, "t");
+    if (status != 0)
+        return status;
+    lua_pushlightuserdata(state, const_cast<char*>(&kStepKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    return lua_pcall(state, 1, 1, 0);
 }
 
 } // namespace
@@ -85,9 +111,6 @@ bool CScriptState::open(IPackage* package) {
         return false;
     m_package = package;
     m_random.reseed(CRandom::kDefaultSeed);
-    // The instruction hook does not run inside compiled traces, so an
-    // endless loop could only be stopped in the interpreter.
-    luaJIT_setmode(m_state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     if (lua_cpcall(m_state, setUp, this) != 0) {
         close();
         return false;
@@ -102,7 +125,28 @@ int CScriptState::setUp(lua_State* state) {
     openLibraries(state);
     self->setUpRegistry();
     self->restrictGlobals();
+    self->createStepFunction();
     return 0;
+}
+
+void CScriptState::createStepFunction() {
+    lua_State* L = m_state;
+    if (luaL_loadbuffer(L, kStepSource, sizeof(kStepSource) - 1, "=step") != 0)
+        lua_error(L);
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, stopRunawayScript, 1);
+    lua_call(L, 1, 1);
+    for (int index = 1;; ++index) {
+        const char* name = lua_getupvalue(L, -1, index);
+        if (!name)
+            break;
+        lua_pop(L, 1);
+        if (std::strcmp(name, "left") == 0)
+            m_stepCounterUpvalue = index;
+    }
+    lua_pushlightuserdata(L, const_cast<char*>(&kStepKey));
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 void CScriptState::setUpRegistry() {
@@ -167,7 +211,7 @@ bool CScriptState::loadModule(const CString& assetName, std::string& error) {
     const CCodeAsset* code = static_cast<const CCodeAsset*>(asset);
     const char* text = code->getCodeSize() ? code->getCode() : "";
     const std::string chunkName = "=" + assetName.str();
-    if (luaL_loadbufferx(m_state, text, code->getCodeSize(), chunkName.c_str(), "t") != 0) {
+    if (loadGuarded(m_state, text, code->getCodeSize(), chunkName.c_str()) != 0) {
         const char* message = lua_tostring(m_state, -1);
         error = message ? message : "cannot load " + assetName.str();
         lua_pop(m_state, 1);
@@ -196,6 +240,7 @@ bool CScriptState::protectedCall(int argumentCount, int resultCount, std::string
     lua_pushcfunction(L, describeError);
     lua_insert(L, handler);
     m_budgetSpent = false;
+    resetStepBudget();
     lua_sethook(L, onInstructionBudgetSpent, LUA_MASKCOUNT, m_budget);
     const int status = lua_pcall(L, argumentCount, resultCount, handler);
     lua_remove(L, handler);
@@ -212,6 +257,34 @@ bool CScriptState::protectedCall(int argumentCount, int resultCount, std::string
     }
     lua_pop(L, 1);
     return false;
+}
+
+void CScriptState::resetStepBudget() {
+    lua_pushlightuserdata(m_state, const_cast<char*>(&kStepKey));
+    lua_rawget(m_state, LUA_REGISTRYINDEX);
+    lua_pushinteger(m_state, m_budget);
+    if (!lua_setupvalue(m_state, -2, m_stepCounterUpvalue))
+        lua_pop(m_state, 1);
+    lua_pop(m_state, 1);
+}
+
+// Called by the step function once the budget is spent: the script is in
+// an endless loop or recursion, possibly inside compiled code.
+int CScriptState::stopRunawayScript(lua_State* state) {
+    CScriptState* self = from(state);
+    if (!self->m_budgetSpent) {
+        self->m_budgetSpent = true;
+        // Level 1 is the step function, level 2 the script that stepped.
+        lua_Debug debug;
+        std::string where = "?:0";
+        if (lua_getstack(state, 2, &debug) && lua_getinfo(state, "Sl", &debug))
+            where = std::string(debug.short_src) + ":" + std::to_string(debug.currentline);
+        self->m_budgetMessage = where + ": script ran too long (over " + std::to_string(self->m_budget) +
+                                " loop passes and calls in one call)";
+        lua_sethook(state, onInstructionBudgetSpent, LUA_MASKCOUNT, 1);
+    }
+    lua_pushstring(state, self->m_budgetMessage.c_str());
+    return lua_error(state);
 }
 
 void CScriptState::onInstructionBudgetSpent(lua_State* state, lua_Debug* debug) {
@@ -312,7 +385,7 @@ int CScriptState::loadText(lua_State* state) {
     text = luaL_checklstring(state, 1, &size);
     const char* chunkName = luaL_optstring(state, 2, text);
     // Text mode only: precompiled bytecode is refused.
-    if (luaL_loadbufferx(state, text, size, chunkName, "t") != 0) {
+    if (loadGuarded(state, text, size, chunkName) != 0) {
         lua_pushnil(state);
         lua_insert(state, -2);
         return 2;

@@ -16,7 +16,9 @@ namespace Tavrix {
 // table, math and bit; `load`/`loadstring` take source text only; `require`
 // finds the package's other code assets; math.random draws from a generator
 // seeded the same at every open. Every call into the script is protected
-// and runs under an instruction budget, so an endless loop ends in an error.
+// and runs under a budget of instructions (counted while interpreted) and of
+// loop passes and calls (counted in compiled code too), so an endless loop
+// ends in an error.
 class CScriptState {
 public:
     static constexpr int kDefaultInstructionBudget = 100000000;
@@ -34,7 +36,8 @@ public:
     bool isOpen() const { return m_state != nullptr; }
     lua_State* get() const { return m_state; }
 
-    // Instructions one protected call may run before it is stopped.
+    // Instructions, and loop passes and calls, one protected call may run
+    // before it is stopped.
     void setInstructionBudget(int budget) { m_budget = budget > 0 ? budget : kDefaultInstructionBudget; }
 
     // Bytes the script state may hold; beyond it allocations fail with
@@ -59,11 +62,14 @@ private:
     static int randomSeed(lua_State* state);
     static int describeError(lua_State* state);
     static void onInstructionBudgetSpent(lua_State* state, lua_Debug* debug);
+    static int stopRunawayScript(lua_State* state);
     static CScriptState* from(lua_State* state);
 
     static int setUp(lua_State* state);
     void setUpRegistry();
     void restrictGlobals();
+    void createStepFunction();
+    void resetStepBudget();
     bool loadModule(const CString& assetName, std::string& error);
     bool protectedCall(int argumentCount, int resultCount, std::string& error);
 
@@ -73,6 +79,7 @@ private:
     int m_budget = kDefaultInstructionBudget;
     size_t m_memoryLimit = kDefaultMemoryLimit;
     size_t m_allocatedBytes = 0;
+    int m_stepCounterUpvalue = 0;
     bool m_budgetSpent = false;
     std::string m_budgetMessage;
 };

@@ -148,6 +148,48 @@ TEST(GameScriptErrorTest, OneErrorLineAndTheScriptIsNoLongerCalled) {
     }
 }
 
+// LuaJIT compiles a hot loop into machine code that never runs the
+// instruction hook; these run long enough to be compiled first, and must be
+// stopped by the loop-pass count.
+TEST(GameScriptErrorTest, CompiledEndlessLoopsAreStopped) {
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"while", "function update()\n local n = 0 while true do n = n + 1 end end"},
+        {"numeric for", "function update()\n local n = 0 for i = 1, math.huge do n = n + i end end"},
+        {"repeat", "function update()\n local n = 0 repeat n = n + 1 until n < 0 end"},
+        {"goto", "function update()\n local n = 0 ::top:: n = n + 1 goto top end"},
+        {"tail call", "local function spin(n) return spin(n + 1) end\nfunction update()\n spin(0) end"},
+        {"ipairs over a growing table",
+         "function update()\n local t = {1} for i, v in ipairs(t) do t[i + 1] = v end end"},
+        {"inside pcall", "function update()\n while true do pcall(function() local n = 0 while true do n = n "
+                         "+ 1 end end) end end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness harness(c.script);
+        harness.start(kTestBudget);
+        harness.tick();
+        const std::vector<std::string> errors = harness.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("script ran too long (over 2000000 loop passes and calls in one call)"),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_FALSE(harness.game->isRunning());
+    }
+}
+
+TEST(GameScriptErrorTest, TheBudgetIsPerCall) {
+    // Each update stays under the budget; together they are far over it.
+    GameHarness harness("function update()\n local n = 0 for i = 1, 1500000 do n = n + 1 end end");
+    harness.start(kTestBudget);
+    for (int tick = 0; tick < 5; ++tick)
+        harness.tick();
+    EXPECT_TRUE(harness.errors().empty());
+    EXPECT_TRUE(harness.game->isRunning());
+}
+
 TEST(GameScriptErrorTest, DefaultBudgetStopsAnEndlessLoop) {
     GameHarness harness("function update() while true do end end");
     harness.start();

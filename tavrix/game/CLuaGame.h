@@ -15,7 +15,7 @@ namespace Tavrix {
 // A package's game run by its Lua scripts. The script state lives from
 // start() to stop(); the first script fault logs one error line and halts
 // the script until the game is made anew.
-class CLuaGame : public IGame {
+class CLuaGame final : public IGame {
 public:
     CLuaGame(IGameHost& host, IPackage* package);
     ~CLuaGame();

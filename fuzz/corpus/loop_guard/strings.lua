@@ -1,0 +1,3 @@
+-- do
+local a = 'do' .. [==[ repeat ]==] --[[ function ]]
+return a -- end

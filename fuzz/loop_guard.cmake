@@ -1,0 +1,5 @@
+tavrix_add_fuzzer(loop_guard SOURCES ${CMAKE_SOURCE_DIR}/fuzz/loop_guard.cpp LIBS tavrix PkgConfig::LUAJIT)
+target_include_directories(replay_loop_guard PRIVATE ${CMAKE_SOURCE_DIR}/tavrix)
+if(TAVRIX_FUZZ)
+  target_include_directories(fuzz_loop_guard PRIVATE ${CMAKE_SOURCE_DIR}/tavrix)
+endif()

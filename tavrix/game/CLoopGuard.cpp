@@ -32,7 +32,7 @@ bool isDigit(unsigned char c) {
 // comments. Malformed text is passed over, not judged: LuaJIT reports it.
 class Lexer {
 public:
-    Lexer(const char* text, size_t size) : m_text(text), m_size(size) {}
+    Lexer(const char* text, size_t size, size_t start) : m_text(text), m_size(size), m_pos(start) {}
 
     std::vector<Token> tokens() {
         std::vector<Token> result;
@@ -167,7 +167,7 @@ private:
 
     const char* m_text;
     size_t m_size;
-    size_t m_pos = 0;
+    size_t m_pos;
     size_t m_trailingComment = m_size;
 };
 
@@ -184,12 +184,14 @@ const char kStepBaseName[] = "__tavrix_step";
 
 class Guarding {
 public:
-    Guarding(const char* text, size_t size) : m_text(text) {
-        Lexer lexer(text, size);
+    Guarding(const char* text, size_t size) : m_text(text), m_codeStart(headerLineEnd(text, size)) {
+        Lexer lexer(text, size, m_codeStart);
         m_tokens = lexer.tokens();
         m_codeEnd = lexer.trailingCommentStart();
     }
 
+    // Where the code starts: 0, or after a "#!" line, which LuaJIT skips.
+    size_t codeStart() const { return m_codeStart; }
     // Where the code ends: the size, or where a final line comment starts.
     size_t codeEnd() const { return m_codeEnd; }
 
@@ -280,7 +282,25 @@ private:
         return false;
     }
 
+    // LuaJIT skips a first line that starts with '#', up to and not
+    // including its line break; the code starts on the next line.
+    static size_t headerLineEnd(const char* text, size_t size) {
+        if (size == 0 || text[0] != '#')
+            return 0;
+        size_t end = 0;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        if (end < size) {
+            // "\r\n" and "\n\r" are one line break, as for LuaJIT.
+            const char first = text[end++];
+            if (end < size && (text[end] == '\n' || text[end] == '\r') && text[end] != first)
+                ++end;
+        }
+        return end;
+    }
+
     const char* m_text;
+    size_t m_codeStart;
     std::vector<Token> m_tokens;
     size_t m_codeEnd = 0;
 };
@@ -294,9 +314,14 @@ std::string CLoopGuard::guard(const char* text, size_t size) {
     // step's result.
     const std::string call = " " + step + "(); ";
 
-    std::string guarded = "local " + step + " = ... return function(...) ";
+    const size_t codeStart = guarding.codeStart();
+    std::string guarded(text, codeStart);
+    // A "#" line with no line break after it is the whole text.
+    if (codeStart == size && codeStart > 0)
+        guarded += '\n';
+    guarded += "local " + step + " = ... return function(...) ";
     guarded.reserve(guarded.size() + size + size / 8 + 8);
-    size_t copied = 0;
+    size_t copied = codeStart;
     for (size_t offset : guarding.stepOffsets()) {
         guarded.append(text + copied, offset - copied);
         guarded += call;

@@ -97,6 +97,10 @@ TEST(LoopGuardTest, GuardedChunksBehaveAsTheSource) {
         {"unfinished long string", "return [[never closed", false},
         {"unfinished string", "return 'never closed\nreturn 1", false},
         {"bare end", "return 1\nend", false},
+        {"first line skipped as a header", "#!/usr/bin/env luajit do\nfor i = 1, 2 do end\nreturn 'ran'",
+         true},
+        {"header line ending in CR LF", "# header\r\nreturn 1 +", false},
+        {"header line alone", "#", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 # Where does our frame time go? Runs the sprite scene with one cost after
 # another taken away, each variant alternating with LOVE as the control.
 # MSAA and the depth buffer are dropped from the outside (probe/peer_probe.c,
-# preloaded); the overlay and the JIT need a patched copy of the tool:
+# preloaded); the overlay needs a patched copy of the tool:
 #   cp -r <repo> /tmp/peer-exp && cd /tmp/peer-exp && patch -p1 < bench/peer/probe/experiment.patch
 #   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVRIX_TESTS=OFF -DTAVRIX_BENCH=OFF
 #   cmake --build build -j2 --target tool
@@ -32,8 +32,3 @@ variant no-msaa --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1
 variant no-msaa-depth --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1 --ours-env PEER_PROBE_NO_DEPTH=1
 variant no-msaa-depth-overlay --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1 \
     --ours-env PEER_PROBE_NO_DEPTH=1 --ours-env PEER_EXP_NO_OVERLAY=1
-# PEER_EXP_JIT opens LuaJIT's jit library (which switches the compiler on)
-# and leaves out the engine-off call; the instruction hook stays.
-variant no-msaa-depth-overlay-jit --ours-env "$PROBE" --ours-env PEER_PROBE_NO_MSAA=1 \
-    --ours-env PEER_PROBE_NO_DEPTH=1 --ours-env PEER_EXP_NO_OVERLAY=1 --ours-env PEER_EXP_JIT=1
-variant jit-only --ours-env PEER_EXP_JIT=1

@@ -1,5 +1,6 @@
 // CPU cost of CRendererGL::draw, and proof that it allocates nothing: every
 // operator new in the process is counted while draws run.
+#include "AllocationCounter.h"
 #include "render/CRendererGL.h"
 #include "tests/render/RenderFakes.h"
 
@@ -8,32 +9,8 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-} // namespace
-
-// GCC takes the replaced pair below for a malloc/delete mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -77,22 +54,22 @@ CBenchContext& benchContext() {
 void runDraws(benchmark::State& state, CRendererGL& renderer, CFakeRenderList& list) {
     renderer.draw(&list);
     glFinish();
-    const uint64_t probe = g_allocations.load();
+    const long long probe = BenchSupport::allocationCount().load();
     int* counted = new int(0);
     benchmark::DoNotOptimize(counted);
     delete counted;
-    if (g_allocations.load() == probe) {
+    if (BenchSupport::allocationCount().load() == probe) {
         state.SkipWithError("operator new is not counted");
         return;
     }
-    const uint64_t before = g_allocations.load();
+    const long long before = BenchSupport::allocationCount().load();
     for (auto _ : state) {
         renderer.draw(&list);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
-    const uint64_t allocations = g_allocations.load() - before;
+    const long long allocations = BenchSupport::allocationCount().load() - before;
     state.counters["allocations_per_draw"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["batches"] = list.getNumBatches();

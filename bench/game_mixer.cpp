@@ -1,5 +1,5 @@
 #include "game/CSoundMixer.h"
-#include "game_alloc_counter.h"
+#include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,12 +37,12 @@ static void BM_Mix64Voices(benchmark::State& state) {
     if (mixer.getActiveVoiceCount() != 64)
         state.SkipWithError("not every voice started");
 
-    const long long allocationsBefore = GameBench::allocationCount().load();
+    const long long allocationsBefore = BenchSupport::allocationCount().load();
     for (auto _ : state) {
         mixer.mix();
         benchmark::DoNotOptimize(mixer.getBuffer());
     }
-    const long long allocations = GameBench::allocationCount().load() - allocationsBefore;
+    const long long allocations = BenchSupport::allocationCount().load() - allocationsBefore;
     const double bufferSeconds = 512.0 / 44100.0;
     state.counters["allocs"] = static_cast<double>(allocations);
     state.counters["budget_pct"] =

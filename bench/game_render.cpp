@@ -2,7 +2,7 @@
 #include "IGameHost.h"
 #include "game/CGameLoader.h"
 #include "game/CLuaGame.h"
-#include "game_alloc_counter.h"
+#include "AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,10 +59,10 @@ static void BM_Render10000Sprites(benchmark::State& state) {
     game->start();
     game->render(&renderer, CVec2(400, 300), 0); // warm the buffers
 
-    const long long allocationsBefore = GameBench::allocationCount().load();
+    const long long allocationsBefore = BenchSupport::allocationCount().load();
     for (auto _ : state)
         game->render(&renderer, CVec2(400, 300), 0);
-    const long long allocations = GameBench::allocationCount().load() - allocationsBefore;
+    const long long allocations = BenchSupport::allocationCount().load() - allocationsBefore;
 
     if (host.errors || renderer.vertices == 0)
         state.SkipWithError("the script did not draw");

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-// Counts every operator new in a benchmark binary (game_alloc_counter.cpp
+// Counts every operator new in a benchmark binary (AllocationCounter.cpp
 // replaces the global one), so a benchmark can show that a hot path
 // allocates nothing.
-namespace GameBench {
+namespace BenchSupport {
 std::atomic<long long>& allocationCount();
-} // namespace GameBench
+} // namespace BenchSupport

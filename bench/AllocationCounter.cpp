@@ -1,18 +1,21 @@
-#include "game_alloc_counter.h"
+#include "AllocationCounter.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace GameBench {
+namespace BenchSupport {
 std::atomic<long long>& allocationCount() {
     static std::atomic<long long> count{0};
     return count;
 }
-} // namespace GameBench
+} // namespace BenchSupport
+
+// GCC takes the replaced pair below for a malloc/delete mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-    GameBench::allocationCount().fetch_add(1, std::memory_order_relaxed);
+    BenchSupport::allocationCount().fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();

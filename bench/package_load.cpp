@@ -1,5 +1,7 @@
 // Loading a large package against reading the same file with plain buffered
 // stdio: the package load should stay within 1.5 times the plain read.
+#include "TempFolder.h"
+#include "TestEnvironment.h"
 #include "runtime/CImageAsset.h"
 #include "runtime/CPackageBuilder.h"
 #include "runtime/CSoundAsset.h"
@@ -10,75 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-class StdFile : public Tavrix::IFileObject {
-public:
-    StdFile(std::FILE* stream, int32_t size) : m_stream(stream), m_size(size) {}
-    ~StdFile() override { std::fclose(m_stream); }
-    bool read(void* buffer, uint32_t count) override {
-        return std::fread(buffer, 1, count, m_stream) == count;
-    }
-    bool write(const void* data, uint32_t count) override {
-        return std::fwrite(data, 1, count, m_stream) == count;
-    }
-    bool seek(int32_t offset) override { return std::fseek(m_stream, offset, SEEK_SET) == 0; }
-    int32_t tell() override { return static_cast<int32_t>(std::ftell(m_stream)); }
-    int32_t getSize() override { return m_size; }
-
-private:
-    std::FILE* m_stream;
-    int32_t m_size;
-};
-
-// Like the host's file system: stdio with its own buffering, nothing more.
-class StdFileSystem : public Tavrix::IFileSystem {
-public:
-    Tavrix::IFileObject* open(const Tavrix::CString& path, int32_t write) override {
-        std::FILE* stream = std::fopen(path.get(), write ? "wb" : "rb");
-        if (!stream)
-            return nullptr;
-        int32_t size = 0;
-        if (!write) {
-            std::fseek(stream, 0, SEEK_END);
-            size = static_cast<int32_t>(std::ftell(stream));
-            std::fseek(stream, 0, SEEK_SET);
-        }
-        return new StdFile(stream, size);
-    }
-    void close(Tavrix::IFileObject* file) override { delete file; }
-    bool search(Tavrix::IFileSearchCallback* callback, const char* folder, const char* ending) override {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            Tavrix::CString path((std::string(folder) + entry.path().filename().string()).c_str());
-            if (entry.is_regular_file() && path.endsWith(ending))
-                callback->onFile(path);
-        }
-        return true;
-    }
-};
-
-class QuietLogger : public Tavrix::ILogger {
-public:
-    void log(const char* text, Tavrix::ELogLevel) override { std::printf("%s\n", text); }
-};
-
-class Environment : public Tavrix::IRuntimeEnvironment {
-public:
-    void* getPlatformServices() override { return nullptr; }
-    Tavrix::IFileSystem* getFileSystem() override { return &files; }
-    Tavrix::ILogger* getLogger() override { return &logger; }
-    StdFileSystem files;
-    QuietLogger logger;
-};
-
 // A package of about 128 MB: large images and a long sound.
 struct LargePackage {
     LargePackage() {
-        folder = std::filesystem::temp_directory_path() / ("tavrix-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
         Tavrix::IRuntime* runtime = nullptr;
         Tavrix::create(&runtime);
         runtime->init(&environment);
@@ -104,10 +44,11 @@ struct LargePackage {
         Tavrix::destroy(runtime);
         file = folder / "large.mpkg";
     }
-    ~LargePackage() { std::filesystem::remove_all(folder); }
 
-    Environment environment;
-    std::filesystem::path folder;
+    // The runtime reads through a plain stdio file system, as the host's is.
+    TestEnvironment environment;
+    TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::path file;
 };
 

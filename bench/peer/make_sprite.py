@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes sprite.png: the 16 x 16 RGBA ball both benchmark scenes draw.
+"""Writes sprite.png: the 16 x 16 RGBA ball both benchmark scenes draw
+(run.py copies it into each scene's working copy).
 
 Standard library only (zlib + struct); the output is deterministic.
 """

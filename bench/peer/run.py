@@ -178,17 +178,22 @@ def write_json(path, data):
 # --- sprite scene -------------------------------------------------------------
 
 def start_sprites(kind, count, work, options, display, server_pid):
+    """Copies the scene into `work`, with the one sprite both scenes draw, and starts it."""
     if kind == "ours":
-        project = os.path.join(work, "projects", "sprites")
-        shutil.copytree(os.path.join(HERE, "ours", "projects", "sprites"), project)
-        manifest_path = os.path.join(project, "sprites.mproject")
+        scene = os.path.join(work, "projects", "sprites")
+        shutil.copytree(os.path.join(HERE, "ours", "projects", "sprites"), scene)
+        shutil.copy(os.path.join(HERE, "sprite.png"), scene)
+        manifest_path = os.path.join(scene, "sprites.mproject")
         with open(manifest_path) as handle:
             manifest = json.load(handle)
         manifest["meta"]["count"] = count
         write_json(manifest_path, manifest)
         return Run([options.tool, "sprites"], work, environment(display, options.ours_env), server_pid)
+    scene = os.path.join(work, "sprites")
+    shutil.copytree(os.path.join(HERE, "love", "sprites"), scene)
+    shutil.copy(os.path.join(HERE, "sprite.png"), scene)
     extra = {"BENCH_COUNT": str(count), "BENCH_MSAA": str(options.msaa)}
-    return Run(["love", os.path.join(HERE, "love", "sprites")], work, environment(display, extra), server_pid)
+    return Run(["love", scene], work, environment(display, extra), server_pid)
 
 
 def measure_sprites(kind, count, options, display, server_pid):
